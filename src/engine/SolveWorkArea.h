@@ -1,0 +1,45 @@
+#pragma once
+// The work area of one solve: the digit tables, the count tables of the
+// singles pass and the list of open cells. It lives on the stack of
+// SolveGrid and dies with it; nothing of it is kept in the solver.
+
+#include "SudokuSolverClasses.h"
+
+using TDigitTable = TArray1<TDigitSet, 9>;                  // [unit 1..9][digit 1..9]
+using TCountTable = TArray1<TArray1<std::uint8_t, 9>, 9>;  // [unit 1..9][digit 1..9]
+
+class TSolveWorkArea {
+public:
+    explicit TSolveWorkArea(TSudokuSolver& Solver) : FSolver(Solver), FGrid(Solver.FGrid) {}
+    // The nodes still open when the solve ends go with the work area.
+    ~TSolveWorkArea() { TSudokuSolver::FreeOpenCells(Head()); }
+    TSolveWorkArea(const TSolveWorkArea&) = delete;
+    TSolveWorkArea& operator=(const TSolveWorkArea&) = delete;
+
+    // Preparation: fixes the givens, sets the candidates, marks the digit
+    // tables and builds the open-cell list; raises on a repeated given.
+    void PrepareCells();
+    TOpenCell* Head() const { return Sentinel.Next; }
+
+    // Deduction.
+    bool ReduceCandidates();
+    bool FindSingles(TOpenCell* First);
+    TOpenCell* PlaceDigit(TOpenCell* Node, std::uint8_t Digit);
+
+    // Combination.
+    bool TryDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit);
+    void ReleaseDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit);
+    bool SolveByCombination(TOpenCell* Node);
+
+    TDigitTable ColumnDigits{};
+    TDigitTable RowDigits{};
+    TDigitTable BlockDigits{};
+    TCountTable ColumnCount{};
+    TCountTable RowCount{};
+    TCountTable BlockCount{};
+    TOpenCell Sentinel{};
+
+private:
+    TSudokuSolver& FSolver;
+    TSudokuGrid& FGrid;
+};

@@ -1,0 +1,69 @@
+// The solver's life cycle, puzzle text in and out, and step recording.
+
+#include "SudokuSolverClasses.h"
+
+#include <memory>
+
+bool IsDigitString(const std::string& S)
+{
+    for (const char C : S)
+        if (C < '0' || C > '9')
+            return false;
+    return true;
+}
+
+TSudokuSolver::TSudokuSolver() : FSteps(new TObjectList<TSudokuGrid>()) {}
+
+TSudokuSolver::~TSudokuSolver()
+{
+    delete FSteps; // the list owns its copies
+    FSteps = nullptr;
+}
+
+bool TSudokuSolver::CheckFormat(const TStrings& Strings) const
+{
+    if (Strings.Count() != 9)
+        return false;
+    for (int I = 0; I < 9; ++I) {
+        const std::string Line = Strings.Get(I);
+        if (Line.size() != 9)
+            return false;
+        if (!IsDigitString(Line))
+            return false;
+    }
+    return true;
+}
+
+void TSudokuSolver::LoadFromStrings(const TStrings* Strings)
+{
+    if (Strings == nullptr)
+        throw ESudokuSolverError("Chargement Impossible : Pas de Données");
+    if (!CheckFormat(*Strings))
+        throw ESudokuSolverError("Chargement Impossible : Format Incorrect");
+    for (int Y = 1; Y <= 9; ++Y) {
+        const std::string Line = Strings->Get(Y - 1);
+        for (int X = 1; X <= 9; ++X)
+            FGrid[X][Y].Given = static_cast<std::uint8_t>(Line[static_cast<size_t>(X - 1)] - '0');
+    }
+}
+
+void TSudokuSolver::SaveToStrings(TStrings* Strings) const
+{
+    if (Strings == nullptr)
+        return;
+    Strings->Clear();
+    for (int Y = 1; Y <= 9; ++Y) {
+        std::string Line(9, ' ');
+        for (int X = 1; X <= 9; ++X)
+            if (FGrid[X][Y].Fixed)
+                Line[static_cast<size_t>(X - 1)] = static_cast<char>('0' + FGrid[X][Y].Value);
+        Strings->Add(Line);
+    }
+}
+
+void TSudokuSolver::AddStep()
+{
+    if (!KeepStep)
+        return;
+    FSteps->Add(std::make_unique<TSudokuGrid>(FGrid));
+}

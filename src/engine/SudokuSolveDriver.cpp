@@ -1,0 +1,150 @@
+// The solve driver: preparation, the two phases, the final check, timing.
+
+#include "PerformanceCounter.h"
+#include "SolveWorkArea.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Runs a clean-up when the scope is left, by return or by exception.
+template <class F>
+class TFinally {
+public:
+    explicit TFinally(F Action) : FAction(std::move(Action)) {}
+    ~TFinally() { FAction(); }
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
+
+private:
+    F FAction;
+};
+
+std::string RepeatedGivenMessage(const char* Unit, int Digit, int Where)
+{
+    return "Valeur \"" + std::to_string(Digit) + "\" déjà prise dans " + Unit + " " + std::to_string(Where);
+}
+
+}
+
+void TSudokuSolver::StartCounter(std::int64_t& Counter)
+{
+    Counter = PerformanceCounter::Ticks();
+}
+
+std::int64_t TSudokuSolver::StopCounter(std::int64_t Start)
+{
+    const std::int64_t Now = PerformanceCounter::Ticks();
+    const std::int64_t Frequency = PerformanceCounter::Frequency();
+    const std::int64_t Ticks = Now - Start;
+    // Division first, as the time is specified; llrint rounds ties to even.
+    return std::llrint(static_cast<double>(Ticks) / static_cast<double>(Frequency) * 1000000.0);
+}
+
+std::string TSudokuSolver::FormatMicroSeconds(std::uint32_t Elapsed)
+{
+    std::uint32_t R = Elapsed;
+    const std::uint32_t Hours = R / 3600000000u;
+    R %= 3600000000u;
+    const std::uint32_t Minutes = R / 60000000u;
+    R %= 60000000u;
+    const std::uint32_t Seconds = R / 1000000u;
+    R %= 1000000u;
+    const std::uint32_t Milliseconds = R / 1000u;
+    const std::uint32_t Microseconds = R % 1000u;
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%.2u:%.2u:%.2u:%.3u:%.3u", Hours, Minutes, Seconds, Milliseconds, Microseconds);
+    return Text;
+}
+
+std::string TSudokuSolver::GetElapsedText() const
+{
+    return FormatMicroSeconds(FMicroSeconds);
+}
+
+void TSudokuSolver::FreeOpenCells(TOpenCell* Node)
+{
+    if (Node == nullptr)
+        return;
+    FreeOpenCells(Node->Next);
+    delete Node;
+}
+
+bool TSudokuSolver::Solve()
+{
+    std::int64_t Start = 0;
+    StartCounter(Start);
+    const TFinally StoreTime([&] { FMicroSeconds = static_cast<std::uint32_t>(StopCounter(Start)); });
+    return SolveGrid();
+}
+
+void TSolveWorkArea::PrepareCells()
+{
+    TOpenCell* Tail = &Sentinel;
+    for (int Y = 1; Y <= 9; ++Y) {
+        for (int X = 1; X <= 9; ++X) {
+            TSudokuCell& C = FGrid[X][Y];
+            C.Fixed = C.Given > 0;
+            for (int D = 1; D <= 9; ++D)
+                C.Candidates[D] = !C.Fixed;
+            if (C.Fixed) {
+                C.Value = C.Given;
+                const int D = C.Value;
+                C.Candidates[D] = true;
+                if (ColumnDigits[X][D])
+                    throw ESudokuSolverError(RepeatedGivenMessage("la Colonne", D, X));
+                ColumnDigits[X][D] = true;
+                if (RowDigits[Y][D])
+                    throw ESudokuSolverError(RepeatedGivenMessage("la Ligne", D, Y));
+                RowDigits[Y][D] = true;
+                const int B = BlockOf[Y][X];
+                if (BlockDigits[B][D])
+                    throw ESudokuSolverError(RepeatedGivenMessage("le Bloc", D, B));
+                BlockDigits[B][D] = true;
+            } else {
+                C.Value = 0;
+                auto* Node = new TOpenCell{&C, static_cast<std::uint8_t>(X), static_cast<std::uint8_t>(Y), nullptr, Tail};
+                C.OpenCell = Node;
+                Tail->Next = Node;
+                Tail = Node;
+            }
+        }
+    }
+}
+
+bool TSudokuSolver::SolveGrid()
+{
+    DeductionSolveNeeded = false;
+    CombinationSolveNeeded = false;
+    {
+        // The work area starts with every table false and an empty list; its
+        // nodes are freed when it goes out of scope, also on an error.
+        TSolveWorkArea Work(*this);
+        // The preparation is recorded also when it stops at a repeated given.
+        try {
+            Work.PrepareCells();
+        } catch (...) {
+            AddStep();
+            throw;
+        }
+        AddStep();
+        if (AllowDeductionSolve) {
+            DeductionSolveNeeded = true;
+            while (Work.Head() != nullptr && Work.ReduceCandidates() && Work.FindSingles(Work.Head())) {
+            }
+        }
+        if (AllowCombinationSolve && Work.Head() != nullptr) {
+            CombinationSolveNeeded = true;
+            Work.SolveByCombination(Work.Head());
+        }
+    }
+    const bool Result = CheckSolution();
+    if (Result) {
+        for (int Y = 1; Y <= 9; ++Y)
+            for (int X = 1; X <= 9; ++X)
+                FGrid[X][Y].Fixed = true;
+        AddStep();
+    }
+    return Result;
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The Sudoku solver engine: cells, grids, the block tables and the solver.
+//
+// Coordinates: X is the column (1..9, the position of a character within a
+// line of puzzle text), Y is the row (1..9, the line number). Digits are 1..9
+// and 0 means no digit. Blocks are the nine 3x3 boxes numbered 1..9 left to
+// right, then top to bottom. Every table is indexed from 1; recorded steps
+// are numbered from 0.
+
+#include "Exceptions.h"
+#include "ObjectList.h"
+#include "TextLines.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fixed-size array whose indices run from 1 to N, as every table of the
+// Sudoku model does.
+template <class T, int N>
+struct TArray1 {
+    std::array<T, N> Items{};
+
+    constexpr T& operator[](int Index) { return Items[static_cast<size_t>(Index - 1)]; }
+    constexpr const T& operator[](int Index) const { return Items[static_cast<size_t>(Index - 1)]; }
+    friend bool operator==(const TArray1&, const TArray1&) = default;
+};
+
+// A set of digits: entry d is true while digit d (1..9) is in the set.
+using TDigitSet = TArray1<bool, 9>;
+
+struct TOpenCell;
+
+struct TSudokuCell {
+    std::uint8_t Given = 0;     // digit of the puzzle text, 0 for an empty cell
+    std::uint8_t Value = 0;     // current digit, 0 while the cell has none
+    bool Fixed = false;         // the digit is final and is shown
+    TDigitSet Candidates{};     // digits still possible for the cell
+    TOpenCell* OpenCell = nullptr; // node in the open-cell list while a solve runs
+
+    friend bool operator==(const TSudokuCell&, const TSudokuCell&) = default;
+};
+
+// 81 cells indexed by X, then Y: cell (X, Y) is Grid[X][Y].
+using TSudokuGrid = TArray1<TArray1<TSudokuCell, 9>, 9>;
+
+// The candidate digits of a cell, ascending, owned by whoever receives it.
+using TByteDynArray = std::vector<std::uint8_t>;
+
+// Node of the list of open cells of one solve.
+struct TOpenCell {
+    TSudokuCell* Cell = nullptr;
+    std::uint8_t X = 0;
+    std::uint8_t Y = 0;
+    TOpenCell* Next = nullptr;
+    TOpenCell* Prev = nullptr;
+};
+
+struct TBlockBounds {
+    std::uint8_t FromX, FromY, ToX, ToY;
+};
+
+namespace SudokuTables {
+constexpr TArray1<TArray1<std::uint8_t, 9>, 9> MakeBlockOf()
+{
+    TArray1<TArray1<std::uint8_t, 9>, 9> Table{};
+    for (int Y = 1; Y <= 9; ++Y)
+        for (int X = 1; X <= 9; ++X)
+            Table[Y][X] = static_cast<std::uint8_t>(3 * ((Y - 1) / 3) + (X - 1) / 3 + 1);
+    return Table;
+}
+constexpr TArray1<TBlockBounds, 9> MakeBlockBounds()
+{
+    TArray1<TBlockBounds, 9> Table{};
+    for (int B = 1; B <= 9; ++B) {
+        const auto FromX = static_cast<std::uint8_t>(3 * ((B - 1) % 3) + 1);
+        const auto FromY = static_cast<std::uint8_t>(3 * ((B - 1) / 3) + 1);
+        Table[B] = {FromX, FromY, static_cast<std::uint8_t>(FromX + 2), static_cast<std::uint8_t>(FromY + 2)};
+    }
+    return Table;
+}
+}
+
+// Block number of cell (X, Y), looked up as BlockOf[Y][X].
+inline constexpr TArray1<TArray1<std::uint8_t, 9>, 9> BlockOf = SudokuTables::MakeBlockOf();
+// First and last column and row of each block.
+inline constexpr TArray1<TBlockBounds, 9> BlockBounds = SudokuTables::MakeBlockBounds();
+
+// True when every character of S is "0" to "9"; true for an empty string.
+bool IsDigitString(const std::string& S);
+
+class TSolveWorkArea;
+
+class TSudokuSolver {
+public:
+    TSudokuSolver();
+    virtual ~TSudokuSolver();
+    TSudokuSolver(const TSudokuSolver&) = delete;
+    TSudokuSolver& operator=(const TSudokuSolver&) = delete;
+
+    // Puzzle text in and result text out.
+    void LoadFromStrings(const TStrings* Strings);
+    void SaveToStrings(TStrings* Strings) const;
+    bool CheckFormat(const TStrings& Strings) const;
+
+    // Appends a copy of the live grid to the steps when KeepStep is on.
+    void AddStep();
+
+    // The solve and its timing.
+    bool Solve();
+    bool SolveGrid();
+    std::uint32_t MicroSeconds() const { return FMicroSeconds; }
+    std::string GetElapsedText() const;
+    static void StartCounter(std::int64_t& Counter);
+    static std::int64_t StopCounter(std::int64_t Start);
+    static std::string FormatMicroSeconds(std::uint32_t Elapsed);
+
+    // True when all 81 Values are digits and no column, row or block
+    // repeats one; CheckSolution judges the live grid.
+    bool CheckSolution() const;
+    static bool CheckGrid(const TSudokuGrid& Grid);
+
+    // Step queries.
+    static TByteDynArray GridCandidates(const TSudokuGrid& Grid, std::uint8_t X, std::uint8_t Y);
+    std::uint8_t GetValue(std::uint8_t X, std::uint8_t Y) const;
+    TByteDynArray GetCandidates(std::uint8_t X, std::uint8_t Y) const;
+    std::uint8_t GetStepValue(int Step, std::uint8_t X, std::uint8_t Y) const;
+    TByteDynArray GetStepCandidates(int Step, std::uint8_t X, std::uint8_t Y) const;
+    int StepCount() const;
+
+    // Read-only view of the live grid, for callers that inspect a whole solve.
+    const TSudokuGrid& Grid() const { return FGrid; }
+
+private:
+    friend class TSolveWorkArea;
+
+    static void FreeOpenCells(TOpenCell* Node);
+
+    TSudokuGrid FGrid{};
+    std::uint32_t FMicroSeconds = 0;
+    TObjectList<TSudokuGrid>* FSteps = nullptr;
+
+public:
+    bool KeepStep = false;
+    bool AllowDeductionSolve = false;
+    bool DeductionSolveNeeded = false;
+    bool AllowCombinationSolve = false;
+    bool CombinationSolveNeeded = false;
+};

@@ -1,0 +1,44 @@
+// Read-only queries on the live grid and on the recorded steps.
+
+#include "SudokuSolverClasses.h"
+
+TByteDynArray TSudokuSolver::GridCandidates(const TSudokuGrid& Grid, std::uint8_t X, std::uint8_t Y)
+{
+    TByteDynArray List;
+    const TSudokuCell& Cell = Grid[X][Y];
+    if (Cell.Fixed)
+        return List;
+    for (std::uint8_t D = 1; D <= 9; ++D)
+        if (Cell.Candidates[D])
+            List.push_back(D);
+    return List;
+}
+
+std::uint8_t TSudokuSolver::GetValue(std::uint8_t X, std::uint8_t Y) const
+{
+    return FGrid[X][Y].Value;
+}
+
+TByteDynArray TSudokuSolver::GetCandidates(std::uint8_t X, std::uint8_t Y) const
+{
+    return GridCandidates(FGrid, X, Y);
+}
+
+std::uint8_t TSudokuSolver::GetStepValue(int Step, std::uint8_t X, std::uint8_t Y) const
+{
+    if (!KeepStep)
+        return GetValue(X, Y);
+    return FSteps->Items(Step)[X][Y].Value;
+}
+
+TByteDynArray TSudokuSolver::GetStepCandidates(int Step, std::uint8_t X, std::uint8_t Y) const
+{
+    if (!KeepStep)
+        return GetCandidates(X, Y);
+    return GridCandidates(FSteps->Items(Step), X, Y);
+}
+
+int TSudokuSolver::StepCount() const
+{
+    return FSteps->Count();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Small helpers for the engine's tests: load and solve a puzzle with the
+// chosen options, read results back as text.
+
+#include "SamplePuzzles.h"
+#include "SudokuSolverClasses.h"
+
+#include <memory>
+
+struct TSolveOptions {
+    bool Deduction = true;
+    bool Combination = true;
+    bool Steps = true;
+};
+
+inline std::unique_ptr<TSudokuSolver> MakeLoadedSolver(const Samples::TLines& Lines, TSolveOptions Options = {})
+{
+    auto Solver = std::make_unique<TSudokuSolver>();
+    Solver->KeepStep = Options.Steps;
+    Solver->AllowDeductionSolve = Options.Deduction;
+    Solver->AllowCombinationSolve = Options.Combination;
+    TStringList Text(Lines);
+    Solver->LoadFromStrings(&Text);
+    return Solver;
+}
+
+inline Samples::TLines ResultText(const TSudokuSolver& Solver)
+{
+    TStringList Out;
+    Solver.SaveToStrings(&Out);
+    return Out.Lines();
+}
+
+// Nine lines of zeros with the given digits placed at (X, Y).
+struct TPlacedDigit {
+    int X, Y, Digit;
+};
+inline Samples::TLines GridWith(std::initializer_list<TPlacedDigit> Digits)
+{
+    Samples::TLines Lines(9, std::string(9, '0'));
+    for (const auto& P : Digits)
+        Lines[static_cast<size_t>(P.Y - 1)][static_cast<size_t>(P.X - 1)] = static_cast<char>('0' + P.Digit);
+    return Lines;
+}
+
+// Number of cells of step Step that hold a digit.
+inline int CellsWithDigit(const TSudokuSolver& Solver, int Step)
+{
+    int N = 0;
+    for (std::uint8_t Y = 1; Y <= 9; ++Y)
+        for (std::uint8_t X = 1; X <= 9; ++X)
+            N += Solver.GetStepValue(Step, X, Y) != 0;
+    return N;
+}
+
+inline std::string ErrorOf(TSudokuSolver& Solver)
+{
+    try {
+        Solver.Solve();
+    } catch (const ESudokuSolverError& E) {
+        return E.Message();
+    }
+    return "";
+}
