@@ -1,27 +1,10 @@
-#include "SolveWorkArea.h"
-#include "SolverTestSupport.h"
+#include "WorkAreaFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SearchTest : public ::testing::Test {
-protected:
-    void Prepare(const Samples::TLines& Lines)
-    {
-        Solver = MakeLoadedSolver(Lines);
-        Work = std::make_unique<TSolveWorkArea>(*Solver);
-        Work->PrepareCells();
-    }
-    struct TTables {
-        TDigitTable Column, Row, Block;
-        bool operator==(const TTables&) const = default;
-    };
-    TTables Tables() const { return {Work->ColumnDigits, Work->RowDigits, Work->BlockDigits}; }
-
-    std::unique_ptr<TSudokuSolver> Solver;
-    std::unique_ptr<TSolveWorkArea> Work;
-};
+using SearchTest = WorkAreaFixture;
 
 TEST_F(SearchTest, TryDigitRefusesAMarkedDigitAndChangesNothing)
 {

@@ -1,5 +1,4 @@
-#include "SolveWorkArea.h"
-#include "SolverTestSupport.h"
+#include "WorkAreaFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,27 +81,7 @@ TEST(Deduction, GridWithoutGivensChangesNothing)
             EXPECT_EQ(Solver->GetCandidates(X, Y).size(), 9u);
 }
 
-// The inner passes on a prepared work area.
-class WorkAreaTest : public ::testing::Test {
-protected:
-    void Prepare(const Samples::TLines& Lines)
-    {
-        Solver = MakeLoadedSolver(Lines);
-        Work = std::make_unique<TSolveWorkArea>(*Solver);
-        Work->PrepareCells();
-    }
-    int OpenCount() const
-    {
-        int N = 0;
-        for (TOpenCell* Node = Work->Head(); Node != nullptr; Node = Node->Next)
-            ++N;
-        return N;
-    }
-    const TSudokuCell& Cell(int X, int Y) const { return Solver->Grid()[X][Y]; }
-
-    std::unique_ptr<TSudokuSolver> Solver;
-    std::unique_ptr<TSolveWorkArea> Work;
-};
+using WorkAreaTest = WorkAreaFixture;
 
 TEST_F(WorkAreaTest, PreparationListsOpenCellsInRowOrder)
 {
