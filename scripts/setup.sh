@@ -8,7 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   fonts-liberation fonts-dejavu-core
-  qqwing
+  qqwing hyperfine
   clang libclang-rt-dev valgrind
   xvfb xauth
 )

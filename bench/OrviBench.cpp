@@ -1,0 +1,192 @@
+// The engine's benchmark: loading a puzzle, solving each sample puzzle with
+// steps kept and without, the step queries over every step of a solve, and
+// the committed file of hard puzzles. Every result is checked once before
+// anything is timed, so that a fast wrong engine cannot pass.
+
+#include "SamplePuzzles.h"
+#include "SudokuSolverClasses.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TSample {
+    const char* Name;
+    const Samples::TLines* Lines;
+};
+
+const TSample SampleList[] = {
+    {"Facile", &Samples::Facile},
+    {"Moyen", &Samples::Moyen},
+    {"Difficile", &Samples::Difficile},
+    {"TresDifficile", &Samples::TresDifficile},
+    {"EscargotKZ", &Samples::EscargotKZ},
+    {"EasterMonster", &Samples::EasterMonster},
+};
+
+std::unique_ptr<TSudokuSolver> LoadedSolver(const Samples::TLines& Lines, bool KeepStep)
+{
+    auto Solver = std::make_unique<TSudokuSolver>();
+    Solver->KeepStep = KeepStep;
+    Solver->AllowDeductionSolve = true;
+    Solver->AllowCombinationSolve = true;
+    const TStringList Text(Lines);
+    Solver->LoadFromStrings(&Text);
+    return Solver;
+}
+
+// Nine lines of nine characters from an 81-character line, "." read as "0".
+Samples::TLines SplitLine(const std::string& Line)
+{
+    Samples::TLines Lines;
+    for (size_t Y = 0; Y < 9; ++Y) {
+        std::string Row = Line.substr(9 * Y, 9);
+        for (char& C : Row)
+            if (C == '.')
+                C = '0';
+        Lines.push_back(Row);
+    }
+    return Lines;
+}
+
+// A solved grid must keep every given and pass the check on its own.
+std::string ProblemWith(const TSudokuSolver& Solver, const Samples::TLines& Puzzle, bool Solved)
+{
+    if (!Solved)
+        return "not solved";
+    if (!TSudokuSolver::CheckGrid(Solver.Grid()))
+        return "the grid fails the check";
+    TStringList Out;
+    Solver.SaveToStrings(&Out);
+    for (int Y = 0; Y < 9; ++Y)
+        for (int X = 0; X < 9; ++X)
+            if (Puzzle[Y][X] != '0' && Out.Lines()[Y][X] != Puzzle[Y][X])
+                return "a given was changed";
+    if (&Puzzle == &Samples::Facile && Out.Lines() != Samples::FacileSolution)
+        return "the result differs from the known solution";
+    return "";
+}
+
+// Solves once, untimed, and reports a wrong result as the benchmark's error.
+bool WarmUp(benchmark::State& State, const Samples::TLines& Puzzle, bool KeepStep)
+{
+    auto Solver = LoadedSolver(Puzzle, KeepStep);
+    const std::string Problem = ProblemWith(*Solver, Puzzle, Solver->Solve());
+    if (!Problem.empty()) {
+        State.SkipWithError(Problem.c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_LoadFromStrings(benchmark::State& State)
+{
+    TSudokuSolver Solver;
+    const TStringList Text(Samples::Facile);
+    for (auto _ : State) {
+        Solver.LoadFromStrings(&Text);
+        benchmark::DoNotOptimize(Solver.Grid());
+    }
+}
+BENCHMARK(BM_LoadFromStrings);
+
+// Times Solve alone: making, loading and freeing the solver (and its steps)
+// fall outside the measured span.
+void BM_Solve(benchmark::State& State, const Samples::TLines* Puzzle, bool KeepStep)
+{
+    if (!WarmUp(State, *Puzzle, KeepStep))
+        return;
+    for (auto _ : State) {
+        auto Solver = LoadedSolver(*Puzzle, KeepStep);
+        const auto Start = std::chrono::steady_clock::now();
+        const bool Solved = Solver->Solve();
+        const auto Stop = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Solved);
+        State.SetIterationTime(std::chrono::duration<double>(Stop - Start).count());
+    }
+}
+
+// GetStepValue and GetStepCandidates for all 81 cells of every step, as the
+// step viewer asks them; one operation is the sweep over the whole solve.
+void BM_StepQueries(benchmark::State& State, const Samples::TLines* Puzzle)
+{
+    if (!WarmUp(State, *Puzzle, true))
+        return;
+    auto Solver = LoadedSolver(*Puzzle, true);
+    Solver->Solve();
+    const int Steps = Solver->StepCount();
+    for (auto _ : State) {
+        for (int Step = 0; Step < Steps; ++Step)
+            for (std::uint8_t Y = 1; Y <= 9; ++Y)
+                for (std::uint8_t X = 1; X <= 9; ++X) {
+                    benchmark::DoNotOptimize(Solver->GetStepValue(Step, X, Y));
+                    benchmark::DoNotOptimize(Solver->GetStepCandidates(Step, X, Y));
+                }
+    }
+    State.counters["steps"] = Steps;
+    State.SetItemsProcessed(State.iterations() * Steps * 81 * 2);
+}
+
+// Every puzzle of a committed file solved in turn without steps: one
+// operation is the whole file.
+void BM_SolveFile(benchmark::State& State, const char* File)
+{
+    std::vector<Samples::TLines> Puzzles;
+    std::ifstream In(std::string(ORVI_BENCH_DATA) + "/" + File);
+    for (std::string Line; std::getline(In, Line);) {
+        if (!Line.empty() && Line.back() == '\r')
+            Line.pop_back();
+        if (Line.size() == 81 && Line[0] != '#')
+            Puzzles.push_back(SplitLine(Line));
+    }
+    if (Puzzles.empty()) {
+        State.SkipWithError("no puzzle read");
+        return;
+    }
+    for (const auto& Puzzle : Puzzles)
+        if (!WarmUp(State, Puzzle, false))
+            return;
+    for (auto _ : State) {
+        for (const auto& Puzzle : Puzzles) {
+            auto Solver = LoadedSolver(Puzzle, false);
+            benchmark::DoNotOptimize(Solver->Solve());
+        }
+    }
+    State.counters["puzzles"] = static_cast<double>(Puzzles.size());
+    State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(Puzzles.size()));
+}
+
+void RegisterAll()
+{
+    for (const TSample& Sample : SampleList) {
+        const std::string Name = Sample.Name;
+        benchmark::RegisterBenchmark(("BM_Solve/" + Name + "/steps").c_str(), BM_Solve, Sample.Lines, true)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("BM_Solve/" + Name + "/nosteps").c_str(), BM_Solve, Sample.Lines, false)
+            ->UseManualTime();
+    }
+    for (const TSample& Sample : SampleList)
+        benchmark::RegisterBenchmark(("BM_StepQueries/" + std::string(Sample.Name)).c_str(), BM_StepQueries,
+                                     Sample.Lines);
+    benchmark::RegisterBenchmark("BM_SolveFile/hard.txt", BM_SolveFile, "hard.txt")->Unit(benchmark::kMillisecond);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
