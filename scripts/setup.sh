@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   fonts-liberation fonts-dejavu-core
   qqwing hyperfine
-  clang libclang-rt-dev valgrind
+  clang libclang-rt-dev valgrind desktop-file-utils
   xvfb xauth
 )
 
