@@ -45,6 +45,7 @@ TEST(LoadFromStrings, NoListIsMissingData)
 struct TMalformedCase {
     const char* Name;
     Samples::TLines Lines;
+    friend void PrintTo(const TMalformedCase& Case, std::ostream* Os) { *Os << Case.Name; }
 };
 
 Samples::TLines FacileWithLine(int Index, const std::string& Line)

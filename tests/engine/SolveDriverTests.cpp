@@ -16,6 +16,8 @@ struct TOutcomeCase {
     bool DeductionNeeded;
     bool CombinationNeeded;
     int Steps;
+    // Named, not dumped byte by byte: the padding bytes are uninitialised.
+    friend void PrintTo(const TOutcomeCase& Case, std::ostream* Os) { *Os << Case.Name; }
 };
 
 const Samples::TLines EmptyGrid(9, "000000000");
@@ -97,6 +99,7 @@ struct TRepeatCase {
     const char* Name;
     Samples::TLines Puzzle;
     std::string Message;
+    friend void PrintTo(const TRepeatCase& Case, std::ostream* Os) { *Os << Case.Name; }
 };
 
 class RepeatedGiven : public ::testing::TestWithParam<TRepeatCase> {};
