@@ -1,0 +1,96 @@
+#include "Frm_Sudoku.h"
+
+#include "ExceptionDisplay.h"
+#include "FormFonts.h"
+#include "PerformanceCounter.h"
+#include "SudokuDesignController.h"
+#include "ui_Frm_Sudoku.h"
+
+#include <QLocale>
+
+TFrmSudoku::TFrmSudoku(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TFrmSudoku>())
+{
+    InstallFontSubstitutes();
+    ui->setupUi(this);
+    ApplyFontHeights(this);
+    move(314, 137);
+
+    // Qt carries no exception out of a handler: each one runs inside
+    // RunEventHandler, which shows what escapes.
+    connect(ui->BtnSudokuSolver, &QPushButton::clicked, this,
+            [this] { RunEventHandler([this] { BtnSudokuSolverClick(ui->BtnSudokuSolver); }); });
+    connect(ui->BtnOrviSudokuSolver, &QPushButton::clicked, this,
+            [this] { RunEventHandler([this] { BtnOrviSudokuSolverClick(ui->BtnOrviSudokuSolver); }); });
+    connect(ui->Button1, &QPushButton::clicked, this,
+            [this] { RunEventHandler([this] { Button1Click(ui->Button1); }); });
+    for (TMemo* Sample : {ui->MemoFacile, ui->MemoMoyen, ui->MemoDifficile, ui->MemoTresDifficile,
+                          ui->MemoEscargotKZ, ui->MemoEasterMonster})
+        Sample->SetOnDblClick([this](QObject* Sender) { MemosSamplesDblClick(Sender); });
+}
+
+TFrmSudoku::~TFrmSudoku()
+{
+    // The viewer detaches from the grid and the track bar before they go.
+    FDesignController.reset();
+}
+
+TSudokuDesignController& TFrmSudoku::DesignController()
+{
+    if (!FDesignController)
+        FDesignController = std::make_unique<TSudokuDesignController>();
+    return *FDesignController;
+}
+
+void TFrmSudoku::BtnSudokuSolverClick(QObject* /*Sender*/)
+{
+    DesignController().SetStringGrid(ui->sgSudokuSolverDebug);
+    DesignController().SetSolver(new TSudokuSolver);
+    try {
+        DesignController().SetTrackBar(ui->CheckBoxKeepStep->isChecked() ? ui->TrackBarSteps : nullptr);
+        ui->TrackBarSteps->setVisible(ui->CheckBoxKeepStep->isChecked());
+
+        TSudokuSolver& Solver = *DesignController().Solver();
+        Solver.KeepStep = DesignController().TrackBar() != nullptr;
+        Solver.AllowDeductionSolve = ui->CheckBoxAllowDeductionSolve->isChecked();
+        Solver.AllowCombinationSolve = ui->CheckBoxAllowCombinationSolve->isChecked();
+
+        Solver.LoadFromStrings(&ui->MemoInput->Lines());
+        ui->lblMicroSeconds->setText(QStringLiteral("..."));
+        ui->CheckBoxSolved->setChecked(Solver.Solve());
+        ui->lblMicroSeconds->setText(QStringLiteral("%1 µs - (%2)")
+                                         .arg(Solver.MicroSeconds())
+                                         .arg(QString::fromStdString(Solver.GetElapsedText())));
+        ui->CheckBoxDeductionSolveNeeded->setChecked(Solver.DeductionSolveNeeded);
+        ui->CheckBoxCombinationSolveNeeded->setChecked(Solver.CombinationSolveNeeded);
+        ui->lblStepCount->setText(QString::number(Solver.StepCount()));
+        ui->lblStepCount->setVisible(Solver.KeepStep);
+        Solver.SaveToStrings(&ui->MemoOutput->Lines());
+    } catch (...) {
+        DesignController().UpdateView();
+        throw;
+    }
+    DesignController().UpdateView();
+}
+
+void TFrmSudoku::BtnOrviSudokuSolverClick(QObject* /*Sender*/)
+{
+}
+
+void TFrmSudoku::MemosSamplesDblClick(QObject* Sender)
+{
+    if (auto* Memo = qobject_cast<TMemo*>(Sender))
+        ui->MemoInput->Lines().Assign(Memo->Lines());
+}
+
+void TFrmSudoku::Button1Click(QObject* /*Sender*/)
+{
+    const std::int64_t Frequency = PerformanceCounter::Frequency();
+    const std::int64_t First = PerformanceCounter::Ticks();
+    const std::int64_t Second = PerformanceCounter::Ticks();
+    const double MicroSeconds = static_cast<double>(Second - First) / static_cast<double>(Frequency) * 1000000.0;
+    // The shortest form with at most 15 significant digits, in the user's
+    // decimal separator and without grouping.
+    QLocale Locale;
+    Locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    setWindowTitle(Locale.toString(MicroSeconds, 'g', 15) + QStringLiteral(" µs"));
+}
