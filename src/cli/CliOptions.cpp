@@ -1,0 +1,151 @@
+#include "CliOptions.h"
+
+#include "PuzzleText.h"
+
+#include <charconv>
+#include <thread>
+
+#ifndef ORVI_VERSION
+#error "ORVI_VERSION must come from the build (the project version)"
+#endif
+
+namespace {
+
+// Parses a --jobs value: decimal digits only, 0 to MaxJobs.
+bool ParseJobs(const std::string& Text, unsigned& Jobs)
+{
+    if (Text.empty() || Text.size() > 9)
+        return false;
+    for (char C : Text)
+        if (C < '0' || C > '9')
+            return false;
+    unsigned Value = 0;
+    std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    if (Value > MaxJobs)
+        return false;
+    Jobs = Value;
+    return true;
+}
+
+TParsedCommandLine UsageError(TParsedCommandLine Parsed, std::string Message)
+{
+    Parsed.Ok = false;
+    Parsed.Error = std::move(Message);
+    return Parsed;
+}
+
+}
+
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
+{
+    TParsedCommandLine Parsed;
+    TCliOptions& O = Parsed.Options;
+    bool OptionsEnded = false;
+    for (size_t I = 0; I < Args.size(); ++I) {
+        const std::string& A = Args[I];
+        if (OptionsEnded || A == "-" || A.empty() || A[0] != '-') {
+            O.Files.push_back(A);
+            continue;
+        }
+        if (A == "--") {
+            OptionsEnded = true;
+        } else if (A == "--no-deduction") {
+            O.AllowDeductionSolve = false;
+        } else if (A == "--no-combination") {
+            O.AllowCombinationSolve = false;
+        } else if (A == "--no-steps") {
+            O.KeepStep = false;
+        } else if (A == "--report") {
+            O.Report = true;
+        } else if (A == "--steps") {
+            O.Steps = true;
+            O.Report = true;
+        } else if (A == "--stats") {
+            O.Stats = true;
+        } else if (A == "--help") {
+            O.Help = true;
+        } else if (A == "--version") {
+            O.Version = true;
+        } else if (A == "--jobs" || A.starts_with("--jobs=")) {
+            std::string Value;
+            if (A == "--jobs") {
+                if (I + 1 >= Args.size())
+                    return UsageError(std::move(Parsed), "option '--jobs' needs a number");
+                Value = Args[++I];
+            } else {
+                Value = A.substr(7);
+            }
+            if (!ParseJobs(Value, O.Jobs))
+                return UsageError(std::move(Parsed), "invalid number of jobs '" + SanitizeForTerminal(Value) +
+                                                         "' (expected 0 to " + std::to_string(MaxJobs) + ")");
+        } else {
+            return UsageError(std::move(Parsed), "unknown option '" + SanitizeForTerminal(A) + "'");
+        }
+    }
+    return Parsed;
+}
+
+unsigned ResolveJobs(const TCliOptions& Options)
+{
+    if (Options.Jobs != 0)
+        return Options.Jobs;
+    const unsigned Cores = std::thread::hardware_concurrency();
+    return Cores == 0 ? 1 : Cores;
+}
+
+std::string VersionText()
+{
+    return std::string(ProgramName) + " " ORVI_VERSION "\n";
+}
+
+std::string HelpText()
+{
+    return R"(Usage: orvi-sudoku [OPTIONS] [FILE...]
+Solve Sudoku puzzles in batch, one puzzle per line.
+
+Reads each FILE in turn, or standard input when no FILE is given or a FILE
+is "-". Each line holds one puzzle: 81 characters, the rows from top to
+bottom, "1" to "9" for a given and "0" or "." for an empty cell. Blank lines
+and lines that begin with "#" are skipped; CRLF line ends are accepted.
+
+Output (standard output):
+  (default)         one line per puzzle: the 81 cells of the result, "."
+                    where no digit is final, so an unsolved puzzle shows its
+                    givens only
+  --report          one line per puzzle, fields separated by tabs: number
+                    (from 1, across all files), solved (0/1), deduction used
+                    (0/1), combination used (0/1), steps, microseconds,
+                    result; a puzzle in error gives: number, "error", message
+  --steps           after each report line, one line per recorded step:
+                    "step", its number from 0, then the 81 cells in row order
+                    as V/C: the digit (0 for none) and the candidates, e.g.
+                    "3/" or "0/147"; implies --report
+  --stats           at the end, on standard error: puzzles read, solved,
+                    not solved, errors, total solve time in microseconds and
+                    puzzles per second (wall clock)
+
+Solving:
+  --no-deduction    do not solve by deduction (naked and hidden singles)
+  --no-combination  do not solve by combination (the backtracking search);
+                    puzzles that deduction cannot finish stay unsolved
+  --no-steps        do not record steps: faster, and --steps prints none
+  --jobs N          solve with N threads (0: one per core; default 1); the
+                    output is the same as with one thread, in input order
+
+  --help            show this help and exit
+  --version         show the version and exit
+
+Errors go to standard error as "orvi-sudoku: FILE:LINE: message" ("-" is
+standard input); the other puzzles are still solved.
+
+Exit status:
+  0  every puzzle loaded and solved without an error (unsolved ones included)
+  1  at least one puzzle was in error (malformed line, repeated given)
+  2  usage error, or a file could not be read (the other files are read)
+
+Examples:
+  orvi-sudoku puzzles.txt
+  orvi-sudoku --report --no-steps --jobs 0 puzzles.txt
+  qqwing --generate 10 --one-line | orvi-sudoku --stats
+)";
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The command line of orvi-sudoku: its options, its help and version texts.
+
+#include <string>
+#include <vector>
+
+struct TCliOptions {
+    // Solver options, copied into every solver before it loads its puzzle.
+    bool AllowDeductionSolve = true;
+    bool AllowCombinationSolve = true;
+    bool KeepStep = true;
+
+    // Output.
+    bool Report = false;
+    bool Steps = false; // implies Report
+    bool Stats = false;
+
+    bool Help = false;
+    bool Version = false;
+
+    // Worker threads; 0 means one per core.
+    unsigned Jobs = 1;
+
+    // Input files in order; empty means standard input. "-" is standard input.
+    std::vector<std::string> Files;
+};
+
+// Outcome of reading the arguments: the options, or the reason for a
+// usage error.
+struct TParsedCommandLine {
+    TCliOptions Options;
+    bool Ok = true;
+    std::string Error; // without the program name or a line break
+};
+
+// Reads the arguments after the program name. Options may come before,
+// between or after the files; "--" ends the options.
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args);
+
+// The number of worker threads that Options ask for, --jobs 0 resolved.
+unsigned ResolveJobs(const TCliOptions& Options);
+
+std::string HelpText();
+std::string VersionText();
+
+inline constexpr const char* ProgramName = "orvi-sudoku";
+// Largest --jobs accepted; more threads than this only cost memory.
+inline constexpr unsigned MaxJobs = 1024;

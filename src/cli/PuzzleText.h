@@ -1,0 +1,30 @@
+#pragma once
+// Text conversions of the batch tool: a one-line puzzle into the solver's
+// nine lines, a solver's result and steps into output lines, and input
+// bytes into text that is safe to show on a terminal.
+
+#include "SudokuSolverClasses.h"
+
+#include <string>
+#include <string_view>
+
+// Past ten pieces of nine characters a line is malformed however long it
+// is, so nothing beyond this many characters of a line is ever needed.
+inline constexpr size_t MaxUsefulLineLength = 90;
+
+// Cuts a puzzle line into lines of nine characters, "." read as "0", for
+// LoadFromStrings to judge: an 81-character line gives nine lines, any other
+// length a list that the engine rejects. At most ten pieces are made.
+TStringList CutPuzzleLine(std::string_view Line);
+
+// The solver's result as 81 characters, rows top to bottom: the digit of
+// each Fixed cell, "." elsewhere.
+std::string ResultLine(const TSudokuSolver& Solver);
+
+// Appends the line of step Step: "step", Step, then the 81 cells as V/C,
+// with its line break.
+void AppendStepLine(std::string& Out, const TSudokuSolver& Solver, int Step);
+
+// Input bytes as printable text: valid UTF-8 stays (so French names show
+// as they are), control characters and invalid bytes become \xNN.
+std::string SanitizeForTerminal(std::string_view Bytes);

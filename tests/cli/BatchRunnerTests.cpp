@@ -1,0 +1,203 @@
+// The tool's modes, run in process on small inputs, with exact output.
+
+#include "CliTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CliTest::Line;
+using CliTest::MaskTimes;
+using CliTest::RunInProcess;
+
+const std::string Facile = Line(Samples::Facile, true);
+const std::string FacileSolution = Line(Samples::FacileSolution);
+const std::string Escargot = Line(Samples::EscargotKZ);
+const std::string EscargotGivens = Line(Samples::EscargotKZ, true);
+// As qqwing solves it.
+const std::string EscargotSolution = "162857493534129678789643521475312986913586742628794135356478219241935867897261354";
+const std::string Short = "12345";
+const std::string RowRepeat = "11" + std::string(79, '0');
+const std::string Malformed = "Chargement Impossible : Format Incorrect";
+
+// The first puzzles of the qqwing file and qqwing's own solutions.
+const std::string& Qqwing(size_t I)
+{
+    static const auto Lines = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.txt"));
+    return Lines.at(I);
+}
+const std::string& QqwingSolution(size_t I)
+{
+    static const auto Lines = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.solutions.txt"));
+    return Lines.at(I);
+}
+
+std::string Lines(std::initializer_list<std::string> L)
+{
+    std::string S;
+    for (const auto& Item : L)
+        S += Item + "\n";
+    return S;
+}
+
+std::string Tabs(std::initializer_list<std::string> Fields)
+{
+    std::string S;
+    for (const auto& F : Fields)
+        S += (S.empty() ? "" : "\t") + F;
+    return S;
+}
+
+struct TModeCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Stdin;
+    int Status;
+    std::string Out; // timings masked
+    std::string Err; // timings masked
+    friend void PrintTo(const TModeCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class ModeCases : public ::testing::TestWithParam<TModeCase> {};
+
+TEST_P(ModeCases, ExactOutputAndStatus)
+{
+    const TModeCase& C = GetParam();
+    const CliTest::TRun Run = RunInProcess(C.Args, C.Stdin);
+    EXPECT_EQ(MaskTimes(Run.Out), C.Out);
+    EXPECT_EQ(MaskTimes(Run.Err), C.Err);
+    EXPECT_EQ(Run.Status, C.Status);
+}
+
+const std::string Unsolvable = "12345678." + std::string(8, '.') + "9" + std::string(63, '.');
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModeCases,
+    ::testing::Values(
+        TModeCase{"DefaultPrintsSolutions", {}, Lines({Facile, Qqwing(0), Qqwing(1)}), 0,
+                  Lines({FacileSolution, QqwingSolution(0), QqwingSolution(1)}), ""},
+        // Unsolved is no error: the givens alone are printed.
+        TModeCase{"DefaultUnsolvedShowsGivens", {"--no-combination"}, Lines({Escargot, Unsolvable}), 0,
+                  Lines({EscargotGivens, Unsolvable}), ""},
+        TModeCase{"DefaultMalformedLineInTheMiddle", {},
+                  Lines({"# two good puzzles around a bad one", Qqwing(0), "", Short, Qqwing(1)}), 1,
+                  Lines({QqwingSolution(0), QqwingSolution(1)}),
+                  Lines({"orvi-sudoku: -:4: " + Malformed})},
+        TModeCase{"DefaultRepeatedGiven", {}, Lines({RowRepeat, Facile}), 1, Lines({FacileSolution}),
+                  Lines({"orvi-sudoku: -:1: Valeur \"1\" déjà prise dans la Ligne 1"})},
+        TModeCase{"ReportFlagsStepsAndResult", {"--report"}, Lines({Facile, Escargot}), 0,
+                  Lines({Tabs({"1", "1", "1", "0", "14", "T", FacileSolution}),
+                         Tabs({"2", "1", "1", "1", "5", "T", EscargotSolution})}),
+                  ""},
+        TModeCase{"ReportCountsPuzzlesNotLines", {"--report", "--no-combination"},
+                  Lines({"", Facile, "# comment", Short, Escargot, Unsolvable}), 1,
+                  Lines({Tabs({"1", "1", "1", "0", "14", "T", FacileSolution}), Tabs({"2", "error", Malformed}),
+                         Tabs({"3", "0", "1", "0", "4", "T", EscargotGivens}),
+                         Tabs({"4", "0", "1", "0", "2", "T", Unsolvable})}),
+                  Lines({"orvi-sudoku: -:4: " + Malformed})},
+        TModeCase{"ReportPhasesOff", {"--report", "--no-deduction"}, Lines({Facile}), 0,
+                  Lines({Tabs({"1", "1", "0", "1", "2", "T", FacileSolution})}), ""},
+        TModeCase{"ReportBothPhasesOff", {"--report", "--no-deduction", "--no-combination"},
+                  Lines({Facile, FacileSolution}), 0,
+                  Lines({Tabs({"1", "0", "0", "0", "1", "T", Facile}),
+                         Tabs({"2", "1", "0", "0", "2", "T", FacileSolution})}),
+                  ""},
+        TModeCase{"ReportNoSteps", {"--report", "--no-steps"}, Lines({Facile}), 0,
+                  Lines({Tabs({"1", "1", "1", "0", "0", "T", FacileSolution})}), ""},
+        // The preparation records its step before the repeated given raises.
+        TModeCase{"StepsAfterAnErrorLine", {"--steps"}, Lines({Short, RowRepeat}), 1,
+                  Lines({Tabs({"1", "error", Malformed}), Tabs({"2", "error", "Valeur \"1\" déjà prise dans la Ligne 1"}),
+                         "step\t0\t1/ 1/" + [] {
+                             std::string S;
+                             for (int I = 0; I < 79; ++I)
+                                 S += " 0/";
+                             return S;
+                         }()}),
+                  Lines({"orvi-sudoku: -:1: " + Malformed, "orvi-sudoku: -:2: Valeur \"1\" déjà prise dans la Ligne 1"})},
+        TModeCase{"StepsWithoutRecording", {"--steps", "--no-steps"}, Lines({Facile}), 0,
+                  Lines({Tabs({"1", "1", "1", "0", "0", "T", FacileSolution})}), ""},
+        TModeCase{"Stats", {"--stats", "--no-combination"}, Lines({Facile, Escargot, Short}), 1,
+                  Lines({FacileSolution, EscargotGivens}),
+                  Lines({"orvi-sudoku: -:3: " + Malformed, "puzzles read: 3", "solved: 1", "not solved: 1",
+                         "errors: 1", "microseconds: T", "puzzles per second: T"})},
+        TModeCase{"CrlfAndByteOrderMark", {}, "\xEF\xBB\xBF" + Facile + "\r\n\r\n" + Qqwing(0) + "\r\n", 0,
+                  Lines({FacileSolution, QqwingSolution(0)}), ""},
+        TModeCase{"LastLineWithoutBreak", {}, Facile, 0, Lines({FacileSolution}), ""},
+        TModeCase{"BlankLinesOfSpacesAndTabs", {}, " \t \n\t\n" + Facile + "\n", 0, Lines({FacileSolution}), ""},
+        // A leading space is no blank line: the engine refuses it.
+        TModeCase{"IndentedPuzzle", {}, " " + Facile + "\n", 1, "", Lines({"orvi-sudoku: -:1: " + Malformed})},
+        TModeCase{"NoPuzzle", {}, "# nothing but a comment\n\n", 0, "",
+                  Lines({"orvi-sudoku: -: warning: no puzzle in this input"})},
+        TModeCase{"UsageError", {"--reprot", "-"}, Lines({Facile}), 2, "",
+                  Lines({"orvi-sudoku: unknown option '--reprot'", "Try 'orvi-sudoku --help' for more information."})},
+        TModeCase{"Help", {"--help", "--report"}, "", 0, MaskTimes(HelpText()), ""},
+        TModeCase{"Version", {"--version"}, "", 0, VersionText(), ""}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Several files: puzzles are numbered across them, lines within each, and a
+// file that cannot be read stops neither the others nor the numbering.
+TEST(BatchFiles, NumbersAcrossFilesLinesWithinEach)
+{
+    CliTest::TTempDir Dir;
+    const std::string A = Dir.Write("a.txt", Lines({Facile, Short}));
+    const std::string B = Dir.Write("b.txt", Lines({"#", RowRepeat, Escargot}));
+    const std::string Missing = (Dir.Path() / "missing.txt").string();
+
+    const CliTest::TRun Run = RunInProcess({"--report", A, Missing, "-", B}, Lines({FacileSolution}));
+    EXPECT_EQ(MaskTimes(Run.Out), Lines({Tabs({"1", "1", "1", "0", "14", "T", FacileSolution}),
+                                         Tabs({"2", "error", Malformed}),
+                                         Tabs({"3", "1", "1", "0", "2", "T", FacileSolution}),
+                                         Tabs({"4", "error", "Valeur \"1\" déjà prise dans la Ligne 1"}),
+                                         Tabs({"5", "1", "1", "1", "5", "T", EscargotSolution})}));
+    // Diagnostics come in input order, the unreadable file in its place.
+    EXPECT_EQ(Run.Err, Lines({"orvi-sudoku: " + A + ":2: " + Malformed,
+                              "orvi-sudoku: " + Missing + ": No such file or directory",
+                              "orvi-sudoku: " + B + ":2: Valeur \"1\" déjà prise dans la Ligne 1"}));
+    // An unreadable file outranks puzzle errors.
+    EXPECT_EQ(Run.Status, 2);
+}
+
+// Output and errors reach the terminal in input order when they share it.
+TEST(BatchFiles, OutputAndErrorsInterleaveInInputOrder)
+{
+    struct TShared : TOutput {
+        std::string* Text;
+        explicit TShared(std::string* T) : Text(T) {}
+        bool Write(std::string_view B) override
+        {
+            Text->append(B);
+            return true;
+        }
+    };
+    std::string Both;
+    TShared Out(&Both), Err(&Both);
+    std::FILE* In = std::tmpfile();
+    const std::string Input = Lines({Facile, Short, Facile, RowRepeat});
+    std::fwrite(Input.data(), 1, Input.size(), In);
+    std::rewind(In);
+    TBatchIo Io{::fileno(In), Out, Err};
+    EXPECT_EQ(RunCommandLine({}, Io), 1);
+    std::fclose(In);
+    EXPECT_EQ(Both, Lines({FacileSolution, "orvi-sudoku: -:2: " + Malformed, FacileSolution,
+                           "orvi-sudoku: -:4: Valeur \"1\" déjà prise dans la Ligne 1"}));
+}
+
+// A failed write is reported, not taken for success.
+TEST(BatchFiles, FailedWriteIsAnError)
+{
+    struct TFull : TOutput {
+        bool Write(std::string_view) override { return false; }
+        int ErrorCode() const override { return ENOSPC; }
+    };
+    TFull Out;
+    TStringOutput Err;
+    std::FILE* In = std::tmpfile();
+    std::fputs((Facile + "\n").c_str(), In);
+    std::rewind(In);
+    TBatchIo Io{::fileno(In), Out, Err};
+    EXPECT_EQ(RunCommandLine({}, Io), 2);
+    std::fclose(In);
+    EXPECT_EQ(Err.Text, "orvi-sudoku: write error: No space left on device\n");
+}
+
+}
