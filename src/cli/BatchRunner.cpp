@@ -202,21 +202,21 @@ int RunBatch(const TCliOptions& Options, TBatchIo& Io)
             const TPuzzleOutcome& O = Item.Outcome;
             ++Totals.Read;
             Totals.MicroSeconds += O.MicroSeconds;
-            if (O.Error) {
+            if (O.Error)
                 ++Totals.Errors;
-                Writer.ToErr(Diagnostic(Names[Item.File] + ":" + std::to_string(Item.LineNumber), O.Message));
-            } else if (O.Solved) {
+            else if (O.Solved)
                 ++Totals.Solved;
-            } else {
+            else
                 ++Totals.NotSolved;
-            }
-            if (Options.Report) {
+            if (Options.Report)
                 Writer.ToOut(ReportLine(Item.PuzzleNumber, O));
-                Writer.ToOut(O.StepLines);
-            } else if (!O.Error) {
-                Writer.ToOut(O.Result);
-                Writer.ToOut("\n");
-            }
+            else if (!O.Error)
+                Writer.ToOut(O.Result + "\n");
+            // The report line has the puzzle's number; this names its file
+            // and line, in every mode.
+            if (O.Error)
+                Writer.ToErr(Diagnostic(Names[Item.File] + ":" + std::to_string(Item.LineNumber), O.Message));
+            Writer.ToOut(O.StepLines);
         }
         Writer.Flush();
         Chunk.clear();

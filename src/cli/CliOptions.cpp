@@ -3,6 +3,7 @@
 #include "PuzzleText.h"
 
 #include <charconv>
+#include <sched.h>
 #include <thread>
 
 #ifndef ORVI_VERSION
@@ -89,6 +90,11 @@ unsigned ResolveJobs(const TCliOptions& Options)
 {
     if (Options.Jobs != 0)
         return Options.Jobs;
+    // The cores this process may run on, which taskset or a container may
+    // have narrowed, rather than all the machine has.
+    cpu_set_t Set;
+    if (sched_getaffinity(0, sizeof Set, &Set) == 0 && CPU_COUNT(&Set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&Set));
     const unsigned Cores = std::thread::hardware_concurrency();
     return Cores == 0 ? 1 : Cores;
 }

@@ -157,7 +157,8 @@ TEST(BatchFiles, NumbersAcrossFilesLinesWithinEach)
     EXPECT_EQ(Run.Status, 2);
 }
 
-// Output and errors reach the terminal in input order when they share it.
+// Output and errors reach the terminal in input order when they share it;
+// a report line comes before the diagnostic of its puzzle and its steps after.
 TEST(BatchFiles, OutputAndErrorsInterleaveInInputOrder)
 {
     struct TShared : TOutput {
@@ -169,17 +170,23 @@ TEST(BatchFiles, OutputAndErrorsInterleaveInInputOrder)
             return true;
         }
     };
-    std::string Both;
-    TShared Out(&Both), Err(&Both);
-    std::FILE* In = std::tmpfile();
-    const std::string Input = Lines({Facile, Short, Facile, RowRepeat});
-    std::fwrite(Input.data(), 1, Input.size(), In);
-    std::rewind(In);
-    TBatchIo Io{::fileno(In), Out, Err};
-    EXPECT_EQ(RunCommandLine({}, Io), 1);
-    std::fclose(In);
-    EXPECT_EQ(Both, Lines({FacileSolution, "orvi-sudoku: -:2: " + Malformed, FacileSolution,
-                           "orvi-sudoku: -:4: Valeur \"1\" déjà prise dans la Ligne 1"}));
+    auto Both = [](const std::vector<std::string>& Args, const std::string& Input) {
+        std::string Text;
+        TShared Out(&Text), Err(&Text);
+        std::FILE* In = std::tmpfile();
+        std::fwrite(Input.data(), 1, Input.size(), In);
+        std::rewind(In);
+        TBatchIo Io{::fileno(In), Out, Err};
+        EXPECT_EQ(RunCommandLine(Args, Io), 1);
+        std::fclose(In);
+        return Text;
+    };
+    const std::string Repeated = "Valeur \"1\" déjà prise dans la Ligne 1";
+    EXPECT_EQ(Both({}, Lines({Facile, Short, Facile, RowRepeat})),
+              Lines({FacileSolution, "orvi-sudoku: -:2: " + Malformed, FacileSolution, "orvi-sudoku: -:4: " + Repeated}));
+    const std::string Steps = Both({"--steps"}, Lines({RowRepeat}));
+    EXPECT_TRUE(Steps.starts_with(Lines({"1\terror\t" + Repeated, "orvi-sudoku: -:1: " + Repeated}) + "step\t0\t1/ 1/ 0/"))
+        << Steps;
 }
 
 // A failed write is reported, not taken for success.

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <thread>
+#include <sched.h>
 
 namespace {
 
@@ -84,14 +83,28 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsCase{.Name = "JobsEmpty", .Args = {"--jobs="}, .Error = "invalid number of jobs '' (expected 0 to 1024)"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST(CommandLine, JobsZeroMeansOnePerCore)
+// --jobs 0 counts the cores the process may use, not all of the machine's.
+TEST(CommandLine, JobsZeroMeansOnePerAvailableCore)
 {
     TCliOptions O;
-    O.Jobs = 0;
-    EXPECT_GE(ResolveJobs(O), 1u);
-    EXPECT_EQ(ResolveJobs(O), std::max(1u, std::thread::hardware_concurrency()));
     O.Jobs = 3;
     EXPECT_EQ(ResolveJobs(O), 3u);
+    O.Jobs = 0;
+    EXPECT_GE(ResolveJobs(O), 1u);
+
+    cpu_set_t Saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof Saved, &Saved), 0);
+    if (CPU_COUNT(&Saved) < 2)
+        GTEST_SKIP() << "needs two cores";
+    cpu_set_t Two;
+    CPU_ZERO(&Two);
+    for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
+        if (CPU_ISSET(Cpu, &Saved))
+            CPU_SET(Cpu, &Two), ++Taken;
+    ASSERT_EQ(sched_setaffinity(0, sizeof Two, &Two), 0);
+    const unsigned Jobs = ResolveJobs(O);
+    sched_setaffinity(0, sizeof Saved, &Saved);
+    EXPECT_EQ(Jobs, 2u);
 }
 
 TEST(CommandLine, VersionComesFromTheProject)
