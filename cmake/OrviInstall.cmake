@@ -9,6 +9,8 @@ set(ORVI_INSTALLED_FILES "")
 if(TARGET orvi-sudoku)
   install(TARGETS orvi-sudoku RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   list(APPEND ORVI_INSTALLED_FILES ${CMAKE_INSTALL_BINDIR}/orvi-sudoku)
+else()
+  message(FATAL_ERROR "no orvi-sudoku target to install")
 endif()
 
 if(TARGET OrviSudokuSolver)
@@ -25,7 +27,7 @@ if(TARGET OrviSudokuSolver)
     ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/orvi-sudoku-solver.svg
     ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps/orvi-sudoku-solver.png)
 elseif(ORVI_BUILD_GUI)
-  message(WARNING "ORVI_BUILD_GUI is on but there is no OrviSudokuSolver target to install")
+  message(FATAL_ERROR "ORVI_BUILD_GUI is on but there is no OrviSudokuSolver target to install")
 endif()
 
 if(ORVI_BUILD_TESTS)
@@ -34,8 +36,6 @@ if(ORVI_BUILD_TESTS)
   add_test(NAME desktop_entry_valid
            COMMAND ${CMAKE_COMMAND} -DDESKTOP_FILE=${ORVI_DATA_DIR}/orvi-sudoku-solver.desktop
                    -P ${CMAKE_CURRENT_LIST_DIR}/ValidateDesktopEntry.cmake)
-endif()
-if(ORVI_BUILD_TESTS AND ORVI_INSTALLED_FILES)
   add_test(NAME install_layout
            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
                    -DSTAGE_DIR=${CMAKE_BINARY_DIR}/install-check
