@@ -1,0 +1,43 @@
+#pragma once
+// What a user sees in one cell of the debug grid, read from its pixels.
+
+#include "StringGrid.h"
+
+#include <QImage>
+
+struct TCellLook {
+    int GreyPixels = 0;     // candidate grey in the top-left corner band
+    int DarkCornerPixels = 0; // anything darker than that grey in the band
+    int InkedCornerPixels = 0; // anything but the background in the band
+    int DarkPixels = 0;     // the large digit's black anywhere in the cell
+};
+
+// The band where the candidates are written, one pixel from the corner, at
+// 12 points (16 pixels); the large digit's glyphs start lower.
+constexpr int CandidateBandHeight = 10;
+
+inline TCellLook LookOfCell(const QImage& Image, const TStringGrid& Grid, int ACol, int ARow)
+{
+    const TRect R = Grid.CellRect(ACol, ARow);
+    const QRgb Background = Grid.palette().color(QPalette::Base).rgb();
+    TCellLook Look;
+    for (int Y = R.Top; Y < R.Bottom; ++Y) {
+        for (int X = R.Left; X < R.Right; ++X) {
+            const QRgb Pixel = Image.pixel(X, Y);
+            const int Grey = qGray(Pixel);
+            if (Grey < 64)
+                ++Look.DarkPixels;
+            if (Y > R.Top + CandidateBandHeight)
+                continue;
+            if (Pixel != Background)
+                ++Look.InkedCornerPixels;
+            // clGray is 128,128,128; its anti-aliased edges are lighter.
+            const bool Neutral = qAbs(qRed(Pixel) - qGreen(Pixel)) < 8 && qAbs(qGreen(Pixel) - qBlue(Pixel)) < 8;
+            if (Neutral && Grey >= 118 && Grey <= 138)
+                ++Look.GreyPixels;
+            if (Grey < 110)
+                ++Look.DarkCornerPixels;
+        }
+    }
+    return Look;
+}

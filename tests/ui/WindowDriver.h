@@ -1,0 +1,118 @@
+#pragma once
+// Drives the real main window as a user would: clicks, double-clicks, key
+// presses and pastes, and reads its controls back by their names.
+
+#include "ErrorRecorder.h"
+#include "Frm_Sudoku.h"
+#include "Memo.h"
+#include "SamplePuzzles.h"
+#include "StringGrid.h"
+#include "SudokuDesignController.h"
+#include "TrackBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+class TWindowDriver {
+public:
+    TWindowDriver() : Form(std::make_unique<TFrmSudoku>())
+    {
+        Form->show();
+        Exposed = QTest::qWaitForWindowExposed(Form.get());
+    }
+
+    template <class T>
+    T* Control(const char* Name) const
+    {
+        T* Found = Form->findChild<T*>(QString::fromLatin1(Name));
+        if (Found == nullptr)
+            qFatal("no control %s of the expected kind", Name);
+        return Found;
+    }
+    TMemo* Memo(const char* Name) const { return Control<TMemo>(Name); }
+    QCheckBox* CheckBox(const char* Name) const { return Control<QCheckBox>(Name); }
+    QLabel* Label(const char* Name) const { return Control<QLabel>(Name); }
+    TTrackBar* TrackBar() const { return Control<TTrackBar>("TrackBarSteps"); }
+    TStringGrid* Grid() const { return Control<TStringGrid>("sgSudokuSolverDebug"); }
+    QTabWidget* Pages() const { return Control<QTabWidget>("PageControlSudokuSolver"); }
+
+    // Brings the page holding W to the front, as a user must before a click.
+    void ShowPageOf(QWidget* W) const
+    {
+        for (int I = 0; I < Pages()->count(); ++I)
+            if (Pages()->widget(I)->isAncestorOf(W))
+                Pages()->setCurrentIndex(I);
+    }
+    void Click(QAbstractButton* Button) const
+    {
+        ShowPageOf(Button);
+        QTest::mouseClick(Button, Qt::LeftButton);
+    }
+    void Click(const char* Name) const { Click(Control<QAbstractButton>(Name)); }
+    void Solve() const { Click("BtnSudokuSolver"); }
+    void SetChecked(const char* Name, bool Checked) const
+    {
+        if (CheckBox(Name)->isChecked() != Checked)
+            Click(CheckBox(Name));
+    }
+    void DoubleClick(const char* MemoName) const
+    {
+        TMemo* M = Memo(MemoName);
+        ShowPageOf(M);
+        QTest::mouseDClick(M->viewport(), Qt::LeftButton, {}, QPoint(12, 8));
+    }
+
+    // Replaces MemoInput's text by a paste, through the clipboard and Ctrl+V.
+    void PasteIntoInput(QMimeData* Data) const
+    {
+        TMemo* Input = Memo("MemoInput");
+        ShowPageOf(Input);
+        Input->setFocus();
+        QTest::keyClick(Input, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setMimeData(Data);
+        QTest::keyClick(Input, Qt::Key_V, Qt::ControlModifier);
+    }
+    void PasteIntoInput(const QString& Text) const
+    {
+        auto* Data = new QMimeData;
+        Data->setText(Text);
+        PasteIntoInput(Data);
+    }
+
+    static QStringList LinesOf(const TMemo* M) { return M->Lines().List(); }
+    static QStringList LinesOf(const Samples::TLines& Lines)
+    {
+        QStringList Result;
+        for (const std::string& Line : Lines)
+            Result << QString::fromStdString(Line);
+        return Result;
+    }
+    QStringList CellTexts() const
+    {
+        QStringList Texts;
+        for (int ARow = 0; ARow < 9; ++ARow)
+            for (int ACol = 0; ACol < 9; ++ACol)
+                Texts << Grid()->Cells(ACol, ARow);
+        return Texts;
+    }
+    static QStringList CellTextsOf(const Samples::TLines& Lines)
+    {
+        QStringList Texts;
+        for (const std::string& Line : Lines)
+            for (const char C : Line)
+                Texts << QString(QChar(C));
+        return Texts;
+    }
+
+    TErrorRecorder Errors;
+    std::unique_ptr<TFrmSudoku> Form;
+    bool Exposed = false;
+};

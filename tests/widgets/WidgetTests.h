@@ -1,0 +1,44 @@
+#pragma once
+// The test classes of the platform stand-ins, run one after the other by
+// WidgetTestsMain.cpp.
+
+#include <QObject>
+
+class TTrackBarTests : public QObject {
+    Q_OBJECT
+private slots:
+    void NewTrackBar();
+    void RangeRules_data();
+    void RangeRules();
+    void ChangeRunsInsideTheSetter();
+    void UserMoveCallsChange();
+};
+
+class TMemoTests : public QObject {
+    Q_OBJECT
+private slots:
+    void LinesOfText_data();
+    void LinesOfText();
+    void AddClearAssign();
+    void PasteRespectsMaxLength_data();
+    void PasteRespectsMaxLength();
+    void TypingStopsAtMaxLength();
+    void DoubleClickEvent();
+};
+
+class TStringGridTests : public QObject {
+    Q_OBJECT
+private slots:
+    void CellTexts();
+    void DrawCellAfterDefaultDrawing();
+    void TextOutOverBrushColour();
+};
+
+class TExceptionDisplayTests : public QObject {
+    Q_OBJECT
+private slots:
+    void MessageWithFullStop_data();
+    void MessageWithFullStop();
+    void HandlerBoundary();
+    void DefaultDisplayIsErrorBox();
+};
