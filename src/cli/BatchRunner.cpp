@@ -109,6 +109,8 @@ public:
 
     void ToOut(std::string_view S)
     {
+        if (S.empty())
+            return;
         if (!FErrBuffer.empty())
             FlushErr();
         FOutBuffer.append(S);
@@ -117,6 +119,8 @@ public:
     }
     void ToErr(std::string_view S)
     {
+        if (S.empty())
+            return;
         if (!FOutBuffer.empty())
             FlushOut();
         FErrBuffer.append(S);
@@ -187,8 +191,17 @@ int RunBatch(const TCliOptions& Options, TBatchIo& Io)
 
     const std::function<void(size_t)> SolveItem = [&](size_t I) {
         TItem& Item = Chunk[I];
-        if (!Item.IsNotice)
+        if (Item.IsNotice)
+            return;
+        try {
             Item.Outcome = SolvePuzzle(Item.Text, Options);
+        } catch (const std::exception& E) {
+            // Out of memory while recording or writing steps: this puzzle
+            // fails, the others go on.
+            Item.Outcome = TPuzzleOutcome{};
+            Item.Outcome.Error = true;
+            Item.Outcome.Message = SanitizeForTerminal(E.what());
+        }
     };
 
     // Solves the chunk on every thread, then writes it out in input order.
@@ -226,6 +239,8 @@ int RunBatch(const TCliOptions& Options, TBatchIo& Io)
         Item.IsNotice = true;
         Item.Text = std::move(Text);
         Chunk.push_back(std::move(Item));
+        if (Chunk.size() >= ChunkLimit)
+            RunChunk();
     };
 
     std::uint64_t PuzzleNumber = 0;
