@@ -86,7 +86,7 @@ std::string StatsText(const TBatchTotals& Totals, double Seconds)
                   Seconds > 0 ? static_cast<double>(Totals.Read) / Seconds : 0.0);
     return "puzzles read: " + std::to_string(Totals.Read) + "\nsolved: " + std::to_string(Totals.Solved) +
            "\nnot solved: " + std::to_string(Totals.NotSolved) + "\nerrors: " + std::to_string(Totals.Errors) +
-           "\nmicroseconds: " + std::to_string(Totals.MicroSeconds) + "\npuzzles per second: " + PerSecond + "\n";
+           "\ntotal microseconds: " + std::to_string(Totals.MicroSeconds) + "\npuzzles per second: " + PerSecond + "\n";
 }
 
 namespace {

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TModeCase{"Stats", {"--stats", "--no-combination"}, Lines({Facile, Escargot, Short}), 1,
                   Lines({FacileSolution, EscargotGivens}),
                   Lines({"orvi-sudoku: -:3: " + Malformed, "puzzles read: 3", "solved: 1", "not solved: 1",
-                         "errors: 1", "microseconds: T", "puzzles per second: T"})},
+                         "errors: 1", "total microseconds: T", "puzzles per second: T"})},
         TModeCase{"CrlfAndByteOrderMark", {}, "\xEF\xBB\xBF" + Facile + "\r\n\r\n" + Qqwing(0) + "\r\n", 0,
                   Lines({FacileSolution, QqwingSolution(0)}), ""},
         TModeCase{"LastLineWithoutBreak", {}, Facile, 0, Lines({FacileSolution}), ""},

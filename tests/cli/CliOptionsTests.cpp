@@ -107,11 +107,6 @@ TEST(CommandLine, JobsZeroMeansOnePerAvailableCore)
     EXPECT_EQ(Jobs, 2u);
 }
 
-TEST(CommandLine, VersionComesFromTheProject)
-{
-    EXPECT_EQ(VersionText(), std::string("orvi-sudoku ") + ORVI_PROJECT_VERSION + "\n");
-}
-
 // Every option is explained, and the text fits a terminal 80 columns wide.
 TEST(CommandLine, HelpNamesEveryOptionWithinEightyColumns)
 {

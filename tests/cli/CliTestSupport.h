@@ -133,7 +133,7 @@ inline std::string MaskTimes(const std::string& Text)
             Line.clear();
             for (size_t I = 0; I < Fields.size(); ++I)
                 Line += (I ? "\t" : "") + Fields[I];
-        } else if (Line.starts_with("microseconds: ") || Line.starts_with("puzzles per second: ")) {
+        } else if (Line.starts_with("total microseconds: ") || Line.starts_with("puzzles per second: ")) {
             Line = Line.substr(0, Line.find(':') + 1) + " T";
         }
         Masked += Line + "\n";
