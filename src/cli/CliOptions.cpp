@@ -147,7 +147,8 @@ standard input); the other puzzles are still solved.
 Exit status:
   0  every puzzle loaded and solved without an error (unsolved ones included)
   1  at least one puzzle was in error (malformed line, repeated given)
-  2  usage error, or a file could not be read (the other files are read)
+  2  usage error, a file could not be read (the other files are still
+     read), or the output could not be written
 
 Examples:
   orvi-sudoku puzzles.txt
