@@ -171,7 +171,13 @@ private slots:
             const QWidget* Control = W.Control<QWidget>(Name);
             QCOMPARE(Control->font().pixelSize(), Height);
             QVERIFY2(QFontInfo(Control->font()).fixedPitch(), Name);
+            // Courier New, or its stand-in from the set-up's fonts.
+            const QString Family = QFontInfo(Control->font()).family();
+            QVERIFY2(Family == u"Courier New" || Family == u"Liberation Mono", qPrintable(Family));
         }
+        const QString FormFamily = QFontInfo(W.Form->font()).family();
+        QVERIFY2(FormFamily == u"MS Sans Serif" || FormFamily == u"Liberation Sans" || FormFamily == u"DejaVu Sans",
+                 qPrintable(FormFamily));
         QVERIFY(W.Control<QWidget>("MemoInput")->font().bold());
         QVERIFY(W.Grid()->font().bold());
         QCOMPARE(W.Form->font().pixelSize(), 11);
