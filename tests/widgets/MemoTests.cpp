@@ -90,7 +90,7 @@ void TMemoTests::AddClearAssign()
     QCOMPARE(Memo.toPlainText(), QStringLiteral("0123456789"));
 }
 
-void TMemoTests::PasteRespectsMaxLength_data()
+void TMemoTests::PasteKeepsToMaxLength_data()
 {
     QTest::addColumn<QString>("Before");
     QTest::addColumn<int>("Selected"); // characters selected at the end of Before
@@ -114,7 +114,7 @@ void TMemoTests::PasteRespectsMaxLength_data()
         << QStringLiteral("030001002\n").repeated(9);
 }
 
-void TMemoTests::PasteRespectsMaxLength()
+void TMemoTests::PasteKeepsToMaxLength()
 {
     QFETCH(QString, Before);
     QFETCH(int, Selected);

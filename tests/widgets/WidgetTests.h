@@ -20,8 +20,8 @@ private slots:
     void LinesOfText_data();
     void LinesOfText();
     void AddClearAssign();
-    void PasteRespectsMaxLength_data();
-    void PasteRespectsMaxLength();
+    void PasteKeepsToMaxLength_data();
+    void PasteKeepsToMaxLength();
     void TypingStopsAtMaxLength();
     void DoubleClickEvent();
 };
