@@ -1,6 +1,7 @@
 // The combination phase: depth-first search over the open cells, smallest
 // candidate first, one shared set of digit tables for every level.
 
+#include "DigitBits.h"
 #include "SolveWorkArea.h"
 
 bool TSolveWorkArea::TryDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit)
@@ -26,16 +27,25 @@ bool TSolveWorkArea::SolveByCombination(TOpenCell* Node)
     if (Node == nullptr)
         return true;
     TSudokuCell& C = *Node->Cell;
-    for (std::uint8_t Digit = 1; Digit <= 9; ++Digit) {
-        if (!C.Candidates[Digit])
-            continue;
-        if (!TryDigit(Node->X, Node->Y, Digit))
+    const std::uint8_t X = Node->X;
+    const std::uint8_t Y = Node->Y;
+    // Every level leaves the tables as it found them, so the digits that
+    // TryDigit would accept here are the same for the whole loop: they are
+    // read once, nine Booleans at a time, and the loop visits only them, in
+    // ascending order. Most levels of a hard search fail on every digit, and
+    // this keeps each of them to a few loads.
+    DigitBits::TBits Free = DigitBits::Of(C.Candidates)
+        & ~(DigitBits::Of(ColumnDigits[X]) | DigitBits::Of(RowDigits[Y]) | DigitBits::Of(BlockDigits[BlockOf[Y][X]]));
+    while (Free != 0) {
+        const std::uint8_t Digit = DigitBits::Lowest(Free);
+        Free &= Free - 1;
+        if (!TryDigit(X, Y, Digit))
             continue;
         // Nothing below raises, so the release needs no guard: it follows
         // both the way out with a solution and the way back.
         C.Value = Digit;
         const bool Solved = SolveByCombination(Node->Next);
-        ReleaseDigit(Node->X, Node->Y, Digit);
+        ReleaseDigit(X, Y, Digit);
         if (Solved)
             return true;
         C.Value = 0;

@@ -1,29 +1,31 @@
 // The deduction phase: candidate elimination, naked and hidden singles.
 
+#include "DigitBits.h"
 #include "SolveWorkArea.h"
+
+#include <bit>
 
 bool TSolveWorkArea::ReduceCandidates()
 {
-    bool Changed = false;
-    auto Remove = [&Changed](TSudokuCell& Cell, int D) {
-        if (Cell.Candidates[D]) {
-            Cell.Candidates[D] = false;
-            Changed = true;
-        }
-    };
+    // A digit placed in a column, row or block leaves every cell of it. No
+    // table changes during the pass, so the result is the same whatever the
+    // order of the units: each cell loses, at once, the digits of its column,
+    // its row and its block.
+    TArray1<DigitBits::TBits, 9> Column, Row, Block;
     for (int I = 1; I <= 9; ++I) {
-        for (int D = 1; D <= 9; ++D) {
-            if (ColumnDigits[I][D])
-                for (int Y = 1; Y <= 9; ++Y)
-                    Remove(FGrid[I][Y], D);
-            if (RowDigits[I][D])
-                for (int X = 1; X <= 9; ++X)
-                    Remove(FGrid[X][I], D);
-            if (BlockDigits[I][D]) {
-                const TBlockBounds& B = BlockBounds[I];
-                for (int X = B.FromX; X <= B.ToX; ++X)
-                    for (int Y = B.FromY; Y <= B.ToY; ++Y)
-                        Remove(FGrid[X][Y], D);
+        Column[I] = DigitBits::Of(ColumnDigits[I]);
+        Row[I] = DigitBits::Of(RowDigits[I]);
+        Block[I] = DigitBits::Of(BlockDigits[I]);
+    }
+    bool Changed = false;
+    for (int X = 1; X <= 9; ++X) {
+        for (int Y = 1; Y <= 9; ++Y) {
+            TSudokuCell& Cell = FGrid[X][Y];
+            const DigitBits::TBits Had = DigitBits::Of(Cell.Candidates);
+            const DigitBits::TBits Keeps = Had & ~(Column[X] | Row[Y] | Block[BlockOf[Y][X]]);
+            if (Keeps != Had) {
+                DigitBits::Assign(Cell.Candidates, Keeps);
+                Changed = true;
             }
         }
     }
@@ -43,21 +45,14 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
     // counts of the hidden-single scan are those of the start of the pass.
     TOpenCell* Node = First;
     while (Node != nullptr) {
-        int N = 0;
-        std::uint8_t Last = 0;
-        const int B = BlockOf[Node->Y][Node->X];
-        for (std::uint8_t D = 1; D <= 9; ++D) {
-            if (Node->Cell->Candidates[D]) {
-                ++N;
-                ++ColumnCount[Node->X][D];
-                ++RowCount[Node->Y][D];
-                ++BlockCount[B][D];
-                Last = D;
-            }
-        }
-        if (N == 1) {
+        const TDigitSet& Candidates = Node->Cell->Candidates;
+        DigitBits::AddTo(ColumnCount[Node->X], Candidates);
+        DigitBits::AddTo(RowCount[Node->Y], Candidates);
+        DigitBits::AddTo(BlockCount[BlockOf[Node->Y][Node->X]], Candidates);
+        const DigitBits::TBits Bits = DigitBits::Of(Candidates);
+        if (std::has_single_bit(Bits)) {
             Changed = true;
-            Node = PlaceDigit(Node, Last);
+            Node = PlaceDigit(Node, DigitBits::Highest(Bits));
         } else {
             Node = Node->Next;
         }

@@ -1,0 +1,73 @@
+#pragma once
+// Reads and writes the engine's nine-Boolean tables a word at a time: a
+// digit set as nine bits (bit d - 1 for digit d), a row of counts plus a
+// digit set in one addition. The tables stay arrays of Booleans (and of
+// counts) indexed from 1; this is only a faster way to reach several
+// entries at once.
+
+#include "SolveWorkArea.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace DigitBits {
+
+using TBits = unsigned;
+
+static_assert(sizeof(bool) == 1 && sizeof(TDigitSet) == 9, "a digit set is nine bytes of 0 or 1");
+static_assert(sizeof(TArray1<std::uint8_t, 9>) == 9, "a row of counts is nine bytes");
+
+constexpr bool WordAccess = std::endian::native == std::endian::little;
+
+inline TBits Of(const TDigitSet& Set)
+{
+    if constexpr (WordAccess) {
+        std::uint64_t Low;
+        std::memcpy(&Low, &Set[1], sizeof Low);
+        // Each byte is 0 or 1; the product gathers byte i into bit 56 + i
+        // without carries, since no two partial products meet.
+        const auto Bits = static_cast<TBits>((Low * 0x0102040810204080ull) >> 56);
+        return Bits | static_cast<TBits>(Set[9]) << 8;
+    } else {
+        TBits Bits = 0;
+        for (int D = 9; D >= 1; --D)
+            Bits = Bits << 1 | static_cast<TBits>(Set[D]);
+        return Bits;
+    }
+}
+
+inline void Assign(TDigitSet& Set, TBits Bits)
+{
+    for (int D = 1; D <= 9; ++D)
+        Set[D] = (Bits >> (D - 1) & 1u) != 0;
+}
+
+// Adds 1 to Counts[d] for every digit d of Set. A count stays at most 9,
+// so adding the nine bytes as one word carries nothing between them.
+inline void AddTo(TArray1<std::uint8_t, 9>& Counts, const TDigitSet& Set)
+{
+    if constexpr (WordAccess) {
+        std::uint64_t C, S;
+        std::memcpy(&C, &Counts[1], sizeof C);
+        std::memcpy(&S, &Set[1], sizeof S);
+        C += S;
+        std::memcpy(&Counts[1], &C, sizeof C);
+        Counts[9] = static_cast<std::uint8_t>(Counts[9] + Set[9]);
+    } else {
+        for (int D = 1; D <= 9; ++D)
+            Counts[D] = static_cast<std::uint8_t>(Counts[D] + Set[D]);
+    }
+}
+
+// The smallest and the largest digit of a non-empty set.
+inline std::uint8_t Lowest(TBits Bits)
+{
+    return static_cast<std::uint8_t>(std::countr_zero(Bits) + 1);
+}
+inline std::uint8_t Highest(TBits Bits)
+{
+    return static_cast<std::uint8_t>(std::bit_width(Bits));
+}
+
+}
