@@ -44,12 +44,12 @@ check() {
 # The sample puzzles of the seed corpus as one line each (the first byte of a
 # seed is the fuzzer's option byte), then the same with malformed ones.
 for s in facile moyen difficile tres-difficile escargot-kz easter-monster facile-solution empty-grid dead-cell; do
-  tail -c +2 "fuzz/corpus/$s.txt" | tr -d '\n'
+  tail -c +2 "fuzz/corpus/puzzle-text/$s.txt" | tr -d '\n'
   echo
 done >"$WORK/samples.txt"
 cp "$WORK/samples.txt" "$WORK/mixed.txt"
 for s in repeat-row repeat-column repeat-block long-line letter not-utf8 nul; do
-  tail -c +2 "fuzz/corpus/$s.txt" | tr -d '\n'
+  tail -c +2 "fuzz/corpus/puzzle-text/$s.txt" | tr -d '\n'
   echo
 done >>"$WORK/mixed.txt"
 head -n 40 tests/data/qqwing-expert-1000.txt >"$WORK/expert.txt"
