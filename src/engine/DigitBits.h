@@ -60,6 +60,35 @@ inline void AddTo(TArray1<std::uint8_t, 9>& Counts, const TDigitSet& Set)
     }
 }
 
+// The digits d whose Counts[d] is exactly 1, as bits.
+inline TBits Ones(const TArray1<std::uint8_t, 9>& Counts)
+{
+    if constexpr (WordAccess) {
+        constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
+        constexpr std::uint64_t High = 0x8080808080808080ull;
+        std::uint64_t C;
+        std::memcpy(&C, &Counts[1], sizeof C);
+        // A byte of T is zero where the count is 1. Adding 0x7F to the low
+        // seven bits of each byte sets its high bit unless all seven are
+        // zero, and never carries into the next byte.
+        const std::uint64_t T = C ^ 0x0101010101010101ull;
+        const std::uint64_t Zero = ~(((T & Low7) + Low7) | T) & High;
+        const auto Bits = static_cast<TBits>(((Zero >> 7) * 0x0102040810204080ull) >> 56);
+        return Bits | static_cast<TBits>(Counts[9] == 1) << 8;
+    } else {
+        TBits Bits = 0;
+        for (int D = 9; D >= 1; --D)
+            Bits = Bits << 1 | static_cast<TBits>(Counts[D] == 1);
+        return Bits;
+    }
+}
+
+// True when the set holds exactly one digit.
+inline bool Single(TBits Bits)
+{
+    return Bits != 0 && (Bits & (Bits - 1)) == 0;
+}
+
 // The smallest and the largest digit of a non-empty set.
 inline std::uint8_t Lowest(TBits Bits)
 {

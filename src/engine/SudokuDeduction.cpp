@@ -3,8 +3,6 @@
 #include "DigitBits.h"
 #include "SolveWorkArea.h"
 
-#include <bit>
-
 bool TSolveWorkArea::ReduceCandidates()
 {
     // A digit placed in a column, row or block leaves every cell of it. No
@@ -50,7 +48,7 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
         DigitBits::AddTo(RowCount[Node->Y], Candidates);
         DigitBits::AddTo(BlockCount[BlockOf[Node->Y][Node->X]], Candidates);
         const DigitBits::TBits Bits = DigitBits::Of(Candidates);
-        if (std::has_single_bit(Bits)) {
+        if (DigitBits::Single(Bits)) {
             Changed = true;
             Node = PlaceDigit(Node, DigitBits::Highest(Bits));
         } else {
@@ -67,15 +65,24 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
             Changed = true;
         }
     };
+    // Only the digits counted once in some unit are looked at, in the same
+    // order as a test of every count: unit index, then digit, then column,
+    // row and block. The order decides which digit a cell gets when two
+    // units claim it for different digits.
     for (int I = 1; I <= 9; ++I) {
-        for (std::uint8_t D = 1; D <= 9; ++D) {
-            if (ColumnCount[I][D] == 1)
+        const DigitBits::TBits InColumn = DigitBits::Ones(ColumnCount[I]);
+        const DigitBits::TBits InRow = DigitBits::Ones(RowCount[I]);
+        const DigitBits::TBits InBlock = DigitBits::Ones(BlockCount[I]);
+        for (DigitBits::TBits Left = InColumn | InRow | InBlock; Left != 0; Left &= Left - 1) {
+            const std::uint8_t D = DigitBits::Lowest(Left);
+            const DigitBits::TBits Bit = Left & (0u - Left);
+            if (InColumn & Bit)
                 for (int Y = 1; Y <= 9; ++Y)
                     Settle(FGrid[I][Y], D);
-            if (RowCount[I][D] == 1)
+            if (InRow & Bit)
                 for (int X = 1; X <= 9; ++X)
                     Settle(FGrid[X][I], D);
-            if (BlockCount[I][D] == 1) {
+            if (InBlock & Bit) {
                 const TBlockBounds& B = BlockBounds[I];
                 for (int X = B.FromX; X <= B.ToX; ++X)
                     for (int Y = B.FromY; Y <= B.ToY; ++Y)
