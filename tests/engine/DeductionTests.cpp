@@ -150,4 +150,61 @@ TEST_F(WorkAreaTest, SinglesPassDecidesOnCandidatesOfItsStart)
         EXPECT_EQ(Node->Cell->Value, 0);
 }
 
+
+// A cell that two units claim for different digits (a puzzle without a
+// solution) gets the digit of the claim the scan meets first: unit index,
+// then digit, then column, row, block. The other claim is passed over.
+struct TClaimCase {
+    const char* Name;
+    int X, Y;
+    int ColumnDigit, RowDigit, BlockDigit; // 0: no claim by that unit
+    int Expected;
+};
+void PrintTo(const TClaimCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class ScanOrder : public WorkAreaFixture, public ::testing::WithParamInterface<TClaimCase> {
+protected:
+    // Leaves (X, Y) the only open cell of each named unit with Digit.
+    void Claim(int X, int Y, int Digit, bool InColumn, bool InRow, bool InBlock)
+    {
+        const int B = BlockOf[Y][X];
+        for (TOpenCell* Node = Work->Head(); Node != nullptr; Node = Node->Next) {
+            if (Node->X == X && Node->Y == Y)
+                continue;
+            if ((InColumn && Node->X == X) || (InRow && Node->Y == Y) || (InBlock && BlockOf[Node->Y][Node->X] == B))
+                Node->Cell->Candidates[Digit] = false;
+        }
+    }
+};
+
+TEST_P(ScanOrder, FirstClaimMetWins)
+{
+    const TClaimCase& Case = GetParam();
+    Prepare(Samples::TLines(9, "000000000"));
+    if (Case.ColumnDigit != 0)
+        Claim(Case.X, Case.Y, Case.ColumnDigit, true, false, false);
+    if (Case.RowDigit != 0)
+        Claim(Case.X, Case.Y, Case.RowDigit, false, true, false);
+    if (Case.BlockDigit != 0)
+        Claim(Case.X, Case.Y, Case.BlockDigit, false, false, true);
+    ASSERT_TRUE(Work->FindSingles(Work->Head()));
+    EXPECT_EQ(Cell(Case.X, Case.Y).Value, Case.Expected);
+    EXPECT_EQ(OpenCount(), 80) << "the losing claim settles nothing elsewhere";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Claims, ScanOrder, ::testing::Values(
+    TClaimCase{"LowerColumnIndexFirst", 2, 5, 7, 3, 0, 7},
+    TClaimCase{"LowerRowIndexFirst",    5, 2, 7, 3, 0, 3},
+    TClaimCase{"SameIndexColumnDigitLower", 4, 4, 3, 7, 0, 3},
+    TClaimCase{"SameIndexRowDigitLower",    4, 4, 7, 3, 0, 3},
+    TClaimCase{"ColumnBeforeBlock",     1, 4, 8, 0, 2, 8},
+    TClaimCase{"LowerBlockIndexFirst",  9, 1, 2, 0, 6, 6},
+    TClaimCase{"SameIndexBlockDigitLower", 5, 5, 0, 8, 2, 2}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+// clang-format on
+
 }
