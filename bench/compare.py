@@ -131,7 +131,8 @@ def main():
 
     jobs = args.jobs if args.jobs > 0 else os.cpu_count()
     print(f"{args.rounds} rounds; median wall time of a whole file; "
-          f"orvi = orvi-sudoku --no-steps, jobs = with --jobs {args.jobs} ({jobs} threads)")
+          f"orvi = orvi-sudoku --no-steps, jobs = the same with --jobs {args.jobs} ({jobs} threads);\n"
+          "orvi/qqwing below 1: orvi-sudoku is faster; orvi/jobs: the speed-up of the threads")
     header = f"{'file':<28} {'puzzles':>7} {'qqwing':>10} {'orvi':>10} {'orvi/qqwing':>11} " \
              f"{'jobs':>10} {'orvi/jobs':>9}"
     print(header)
