@@ -1,6 +1,9 @@
 // Read-only queries on the live grid and on the recorded steps.
 
+#include "DigitBits.h"
 #include "SudokuSolverClasses.h"
+
+#include <bit>
 
 TByteDynArray TSudokuSolver::GridCandidates(const TSudokuGrid& Grid, std::uint8_t X, std::uint8_t Y)
 {
@@ -8,6 +11,8 @@ TByteDynArray TSudokuSolver::GridCandidates(const TSudokuGrid& Grid, std::uint8_
     const TSudokuCell& Cell = Grid[X][Y];
     if (Cell.Fixed)
         return List;
+    // One allocation of the right size rather than growing digit by digit.
+    List.reserve(static_cast<size_t>(std::popcount(DigitBits::Of(Cell.Candidates))));
     for (std::uint8_t D = 1; D <= 9; ++D)
         if (Cell.Candidates[D])
             List.push_back(D);
