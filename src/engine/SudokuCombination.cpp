@@ -7,7 +7,10 @@
 bool TSolveWorkArea::TryDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit)
 {
     const int B = BlockOf[Y][X];
-    if (ColumnDigits[X][Digit] || RowDigits[Y][Digit] || BlockDigits[B][Digit])
+    // One branch for the three look-ups, not three: whether a digit is free
+    // is what the search cannot predict, and each mispredicted branch costs
+    // more than the two loads it would save.
+    if (ColumnDigits[X][Digit] | RowDigits[Y][Digit] | BlockDigits[B][Digit])
         return false;
     ColumnDigits[X][Digit] = true;
     RowDigits[Y][Digit] = true;
@@ -29,16 +32,12 @@ bool TSolveWorkArea::SolveByCombination(TOpenCell* Node)
     TSudokuCell& C = *Node->Cell;
     const std::uint8_t X = Node->X;
     const std::uint8_t Y = Node->Y;
-    // Every level leaves the tables as it found them, so the digits that
-    // TryDigit would accept here are the same for the whole loop: they are
-    // read once, nine Booleans at a time, and the loop visits only them, in
-    // ascending order. Most levels of a hard search fail on every digit, and
-    // this keeps each of them to a few loads.
-    DigitBits::TBits Free = DigitBits::Of(C.Candidates)
-        & ~(DigitBits::Of(ColumnDigits[X]) | DigitBits::Of(RowDigits[Y]) | DigitBits::Of(BlockDigits[BlockOf[Y][X]]));
-    while (Free != 0) {
-        const std::uint8_t Digit = DigitBits::Lowest(Free);
-        Free &= Free - 1;
+    // The candidates are read once, nine Booleans at a time, and the loop
+    // visits only them, in ascending order: the search never changes them.
+    DigitBits::TBits Left = DigitBits::Of(C.Candidates);
+    while (Left != 0) {
+        const std::uint8_t Digit = DigitBits::Lowest(Left);
+        Left &= Left - 1;
         if (!TryDigit(X, Y, Digit))
             continue;
         // Nothing below raises, so the release needs no guard: it follows
