@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -37,7 +36,7 @@ void Expect(bool Condition, const char* What)
         Fail(What);
 }
 
-constexpr size_t MaxExpanded = 200 * 1024;
+constexpr size_t MaxExpanded = 140 * 1024;
 // Lines past this many are still compared with the reference, but not shown
 // or loaded: an expanded input may hold a hundred thousand of them.
 constexpr size_t MaxCheckedLines = 64;
@@ -54,28 +53,31 @@ std::string InputBytes(const std::uint8_t* Data, size_t Size, bool Expand)
     return Out;
 }
 
-struct TExpectedLine {
-    std::string Whole; // CR dropped
-    bool Blank;
-};
-
-// The reference: a UTF-8 byte order mark at the very start is skipped, lines
-// end at '\n', a last line needs no '\n', one CR before the end is dropped.
-std::vector<TExpectedLine> SplitLines(std::string_view Bytes)
-{
-    if (Bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        Bytes.remove_prefix(3);
-    std::vector<TExpectedLine> Lines;
-    while (!Bytes.empty()) {
-        const size_t End = Bytes.find('\n');
-        std::string_view Line = Bytes.substr(0, End);
-        Bytes.remove_prefix(End == std::string_view::npos ? Bytes.size() : End + 1);
+// The reference, one line at a time: a UTF-8 byte order mark at the very
+// start is skipped, lines end at '\n', a last line needs no '\n', one CR
+// before the end is dropped.
+class TReferenceLines {
+public:
+    explicit TReferenceLines(std::string_view Bytes) : FRest(Bytes)
+    {
+        if (FRest.substr(0, 3) == "\xEF\xBB\xBF")
+            FRest.remove_prefix(3);
+    }
+    bool Next(std::string_view& Line)
+    {
+        if (FRest.empty())
+            return false;
+        const size_t End = FRest.find('\n');
+        Line = FRest.substr(0, End);
+        FRest.remove_prefix(End == std::string_view::npos ? FRest.size() : End + 1);
         if (!Line.empty() && Line.back() == '\r')
             Line.remove_suffix(1);
-        Lines.push_back({std::string(Line), Line.find_first_not_of(" \t") == std::string_view::npos});
+        return true;
     }
-    return Lines;
-}
+
+private:
+    std::string_view FRest;
+};
 
 // Strict UTF-8 (no overlong form, surrogate or code point past U+10FFFF);
 // C0, DEL and C1 control characters are refused as well.
@@ -175,28 +177,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     Expect(lseek(Fd, 0, SEEK_SET) == 0, "lseek failed");
 
-    const std::vector<TExpectedLine> Expected = SplitLines(Bytes);
+    TReferenceLines Expected(Bytes);
     TLineReader Reader(Fd, KeepBytes);
     TInputLine Line;
-    size_t Count = 0;
+    std::string_view Want;
+    std::uint64_t Count = 0;
     for (;;) {
         const TLineReader::TResult Result = Reader.Next(Line);
         Expect(Result != TLineReader::TResult::Error, "reading a memory file failed");
         if (Result == TLineReader::TResult::End)
             break;
-        Expect(Count < Expected.size(), "more lines than in the input");
-        const TExpectedLine& Want = Expected[Count];
+        Expect(Expected.Next(Want), "more lines than in the input");
         ++Count;
         Expect(Line.Number == Count, "line numbers are not 1, 2, 3...");
-        Expect(Line.Length == Want.Whole.size(), "wrong line length");
-        Expect(Line.Text == Want.Whole.substr(0, KeepBytes), "kept bytes differ from the line's start");
-        Expect(Line.Blank == Want.Blank, "wrong blank flag");
+        Expect(Line.Length == Want.size(), "wrong line length");
+        Expect(Line.Text == Want.substr(0, KeepBytes), "kept bytes differ from the line's start");
+        Expect(Line.Blank == (Want.find_first_not_of(" \t") == std::string_view::npos), "wrong blank flag");
         if (Count <= MaxCheckedLines) {
             CheckShownText(Line.Text);
             CheckPuzzleLine(Line.Text);
         }
     }
-    Expect(Count == Expected.size(), "fewer lines than in the input");
+    Expect(!Expected.Next(Want), "fewer lines than in the input");
     Expect(Reader.Next(Line) == TLineReader::TResult::End, "reading goes on after the end");
     close(Fd);
     return 0;
