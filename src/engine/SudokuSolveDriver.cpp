@@ -38,7 +38,8 @@ std::int64_t TSudokuSolver::StopCounter(std::int64_t Start)
     const std::int64_t Now = PerformanceCounter::Ticks();
     const std::int64_t Frequency = PerformanceCounter::Frequency();
     const std::int64_t Ticks = Now - Start;
-    // Division first, as the time is specified; llrint rounds ties to even.
+    // Ticks over frequency first, then the scaling to microseconds, so that
+    // the rounding is always the same; llrint rounds ties to even.
     return std::llrint(static_cast<double>(Ticks) / static_cast<double>(Frequency) * 1000000.0);
 }
 
