@@ -15,13 +15,10 @@ bool TLineReader::Fill()
 {
     if (FEof || FErrorCode != 0)
         return false;
+    // Only called once the buffer is used up (or, at the start, nearly
+    // empty), so the read always goes to its beginning.
     if (FBegin == FEnd)
         FBegin = FEnd = 0;
-    if (FEnd == FBuffer.size()) {
-        std::memmove(FBuffer.data(), FBuffer.data() + FBegin, FEnd - FBegin);
-        FEnd -= FBegin;
-        FBegin = 0;
-    }
     for (;;) {
         const ssize_t N = ::read(FFd, FBuffer.data() + FEnd, FBuffer.size() - FEnd);
         if (N > 0) {
