@@ -11,6 +11,9 @@ int main(int /*argc*/, char* argv[])
     int ArgCount = 1;
     char* Args[] = {argv[0], nullptr};
     QApplication Application(ArgCount, Args);
+    // Ties the window to the installed desktop entry, whose icon a Wayland
+    // desktop then shows for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvi-sudoku-solver"));
     TFrmSudoku FrmSudoku;
     FrmSudoku.show();
     return Application.exec();
