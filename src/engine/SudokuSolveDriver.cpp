@@ -8,19 +8,6 @@
 
 namespace {
 
-// Runs a clean-up when the scope is left, by return or by exception.
-template <class F>
-class TFinally {
-public:
-    explicit TFinally(F Action) : FAction(std::move(Action)) {}
-    ~TFinally() { FAction(); }
-    TFinally(const TFinally&) = delete;
-    TFinally& operator=(const TFinally&) = delete;
-
-private:
-    F FAction;
-};
-
 std::string RepeatedGivenMessage(const char* Unit, int Digit, int Where)
 {
     return "Valeur \"" + std::to_string(Digit) + "\" déjà prise dans " + Unit + " " + std::to_string(Where);
@@ -76,8 +63,18 @@ bool TSudokuSolver::Solve()
 {
     std::int64_t Start = 0;
     StartCounter(Start);
-    const TFinally StoreTime([&] { FMicroSeconds = static_cast<std::uint32_t>(StopCounter(Start)); });
-    return SolveGrid();
+    // The time is stored also when the solve raises: it then runs up to the
+    // error. Only its low 32 bits are kept.
+    const auto StoreTime = [&] { FMicroSeconds = static_cast<std::uint32_t>(StopCounter(Start)); };
+    bool Result = false;
+    try {
+        Result = SolveGrid();
+    } catch (...) {
+        StoreTime();
+        throw;
+    }
+    StoreTime();
+    return Result;
 }
 
 void TSolveWorkArea::PrepareCells()
