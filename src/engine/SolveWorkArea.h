@@ -31,6 +31,22 @@ public:
     void ReleaseDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit);
     bool SolveByCombination(TOpenCell* Node);
 
+    // The stop flag: CheckStop reads it now, PollStop every few thousand
+    // calls, cheap enough for every node of a search. Both raise
+    // ESolveStopped once it is set.
+    void CheckStop() const
+    {
+        if (FSolver.StopFlag != nullptr && FSolver.StopFlag->load(std::memory_order_relaxed))
+            throw ESolveStopped("solve stopped");
+    }
+    void PollStop()
+    {
+        if (--FPollsLeft == 0) {
+            FPollsLeft = PollInterval;
+            CheckStop();
+        }
+    }
+
     TDigitTable ColumnDigits{};
     TDigitTable RowDigits{};
     TDigitTable BlockDigits{};
@@ -40,6 +56,9 @@ public:
     TOpenCell Sentinel{};
 
 private:
+    static constexpr std::uint32_t PollInterval = 4096;
+
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;
+    std::uint32_t FPollsLeft = PollInterval;
 };
