@@ -3,87 +3,138 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr size_t BufferSize = 64 * 1024;
+const char ByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool IsRegularFile(int Fd)
+{
+    struct stat S;
+    return ::fstat(Fd, &S) == 0 && S_ISREG(S.st_mode);
 }
 
-TLineReader::TLineReader(int Fd, size_t KeepBytes) : FFd(Fd), FKeepBytes(KeepBytes), FBuffer(BufferSize) {}
-
-bool TLineReader::Fill()
+// Waits until Fd is readable, or for Timeout milliseconds (-1: no limit);
+// false when it is not.
+bool WaitReadable(int Fd, int Timeout)
 {
-    if (FEof || FErrorCode != 0)
-        return false;
-    // Only called once the buffer is used up (or, at the start, nearly
-    // empty), so the read always goes to its beginning.
+    pollfd P{Fd, POLLIN, 0};
+    for (;;) {
+        const int N = ::poll(&P, 1, Timeout);
+        if (N >= 0 || errno != EINTR)
+            return N != 0;
+    }
+}
+}
+
+TLineReader::TLineReader(int Fd, size_t KeepBytes)
+    : FFd(Fd), FKeepBytes(KeepBytes), FRegularFile(IsRegularFile(Fd)), FBuffer(BufferSize)
+{
+}
+
+TLineReader::TFill TLineReader::Fill(bool MayWait)
+{
+    if (FEof)
+        return TFill::End;
+    if (FErrorCode != 0)
+        return TFill::Error;
+    // Only called once the buffer is used up, or at the start with fewer
+    // bytes than a byte order mark, so there is always room after FEnd.
     if (FBegin == FEnd)
         FBegin = FEnd = 0;
+    if (!MayWait && !FRegularFile && !WaitReadable(FFd, 0))
+        return TFill::Wait;
     for (;;) {
         const ssize_t N = ::read(FFd, FBuffer.data() + FEnd, FBuffer.size() - FEnd);
         if (N > 0) {
             FEnd += static_cast<size_t>(N);
-            return true;
+            return TFill::Data;
         }
         if (N == 0) {
             FEof = true;
-            return false;
+            return TFill::End;
         }
-        if (errno != EINTR) {
-            FErrorCode = errno;
-            return false;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A non-blocking descriptor with nothing yet: wait for it.
+            if (!MayWait)
+                return TFill::Wait;
+            WaitReadable(FFd, -1);
+            continue;
         }
+        FErrorCode = errno;
+        return TFill::Error;
     }
 }
 
-bool TLineReader::CanReadWithoutWaiting() const
+// At the start, reads as long as the bytes so far may begin a byte order
+// mark, and skips one; false with Result set when the caller must return.
+bool TLineReader::SkipByteOrderMark(bool MayWait, TResult& Result)
 {
-    if (FEof || FErrorCode != 0)
-        return true;
-    if (std::memchr(FBuffer.data() + FBegin, '\n', FEnd - FBegin) != nullptr)
-        return true;
-    pollfd P{FFd, POLLIN, 0};
-    return ::poll(&P, 1, 0) != 0;
+    while (FEnd - FBegin < 3 && std::memcmp(FBuffer.data() + FBegin, ByteOrderMark, FEnd - FBegin) == 0) {
+        const TFill R = Fill(MayWait);
+        if (R == TFill::Wait) {
+            Result = TResult::Wait;
+            return false;
+        }
+        if (R == TFill::Error) {
+            Result = TResult::Error;
+            return false;
+        }
+        if (R == TFill::End)
+            break;
+    }
+    if (FEnd - FBegin >= 3 && std::memcmp(FBuffer.data() + FBegin, ByteOrderMark, 3) == 0)
+        FBegin += 3;
+    FAtStart = false;
+    return true;
 }
 
 TLineReader::TResult TLineReader::Next(TInputLine& Line)
 {
-    if (FAtStart) {
-        while (FEnd - FBegin < 3 && Fill()) {
-        }
-        if (FErrorCode != 0)
-            return TResult::Error;
-        if (FEnd - FBegin >= 3 && std::memcmp(FBuffer.data() + FBegin, "\xEF\xBB\xBF", 3) == 0)
-            FBegin += 3;
-        FAtStart = false;
-    }
+    return Read(Line, true);
+}
 
-    Line.Text.clear();
-    std::uint64_t Length = 0;
-    std::uint64_t NotBlank = 0; // bytes other than space and tab
-    char Last = 0;
-    bool Any = false;
+TLineReader::TResult TLineReader::TryNext(TInputLine& Line)
+{
+    return Read(Line, false);
+}
+
+TLineReader::TResult TLineReader::Read(TInputLine& Line, bool MayWait)
+{
+    TResult Early;
+    if (FAtStart && !SkipByteOrderMark(MayWait, Early))
+        return Early;
+
     for (;;) {
-        if (FBegin == FEnd && !Fill()) {
-            if (FErrorCode != 0)
+        if (FBegin == FEnd) {
+            const TFill R = Fill(MayWait);
+            if (R == TFill::Wait)
+                return TResult::Wait;
+            if (R == TFill::Error)
                 return TResult::Error;
-            if (!Any)
-                return TResult::End;
-            break; // a last line without a line break
+            if (R == TFill::End) {
+                if (!FAny)
+                    return TResult::End;
+                break; // a last line without a line break
+            }
         }
-        Any = true;
+        FAny = true;
         const char* Start = FBuffer.data() + FBegin;
         const size_t Available = FEnd - FBegin;
         const auto* NewLine = static_cast<const char*>(std::memchr(Start, '\n', Available));
         const size_t Take = NewLine != nullptr ? static_cast<size_t>(NewLine - Start) : Available;
         // One byte beyond what is kept, so that a CR can still be dropped.
-        if (Line.Text.size() < FKeepBytes + 1)
-            Line.Text.append(Start, std::min(Take, FKeepBytes + 1 - Line.Text.size()));
+        if (FText.size() < FKeepBytes + 1)
+            FText.append(Start, std::min(Take, FKeepBytes + 1 - FText.size()));
         for (size_t I = 0; I < Take; ++I)
-            NotBlank += Start[I] != ' ' && Start[I] != '\t';
+            FNotBlank += Start[I] != ' ' && Start[I] != '\t';
         if (Take > 0)
-            Last = Start[Take - 1];
-        Length += Take;
+            FLast = Start[Take - 1];
+        FLength += Take;
         FBegin += Take;
         if (NewLine != nullptr) {
             ++FBegin;
@@ -91,16 +142,21 @@ TLineReader::TResult TLineReader::Next(TInputLine& Line)
         }
     }
 
-    if (Length > 0 && Last == '\r') {
-        --Length;
-        --NotBlank;
+    if (FLength > 0 && FLast == '\r') {
+        --FLength;
+        --FNotBlank;
     }
-    if (Line.Text.size() > Length)
-        Line.Text.resize(static_cast<size_t>(Length));
-    if (Line.Text.size() > FKeepBytes)
-        Line.Text.resize(FKeepBytes);
-    Line.Length = Length;
-    Line.Blank = NotBlank == 0;
+    if (FText.size() > FLength)
+        FText.resize(static_cast<size_t>(FLength));
+    if (FText.size() > FKeepBytes)
+        FText.resize(FKeepBytes);
+    Line.Text.swap(FText);
+    FText.clear();
+    Line.Length = FLength;
+    Line.Blank = FNotBlank == 0;
     Line.Number = ++FLineNumber;
+    FLength = FNotBlank = 0;
+    FLast = 0;
+    FAny = false;
     return TResult::Line;
 }

@@ -18,26 +18,42 @@ public:
     // Reads Fd, which the caller keeps open; KeepBytes bounds Text.
     TLineReader(int Fd, size_t KeepBytes);
 
-    enum class TResult { Line, End, Error };
+    enum class TResult { Line, End, Error, Wait };
     // The next line. A last line without a line break is a line too. A UTF-8
-    // byte order mark at the start of the input is skipped.
+    // byte order mark at the start of the input is skipped. Waits for the
+    // descriptor when it has no data yet, a non-blocking one included.
     TResult Next(TInputLine& Line);
+    // As Next, but never waits: returns Wait when a pipe, a terminal or a
+    // non-blocking descriptor has no whole line ready. The part of the line
+    // already read is kept; call again once Fd() is readable.
+    TResult TryNext(TInputLine& Line);
+
+    int Fd() const { return FFd; }
     // errno of the failed read after Next returned Error.
     int ErrorCode() const { return FErrorCode; }
-
-    // True when a whole line is already buffered, or the descriptor has data
-    // (or its end) ready: the next Next will not wait for a writer.
-    bool CanReadWithoutWaiting() const;
+    // Lines returned so far.
+    std::uint64_t LinesRead() const { return FLineNumber; }
 
 private:
-    bool Fill(); // false at the end of the input or on error
+    enum class TFill { Data, End, Error, Wait };
+    TFill Fill(bool MayWait);
+    TResult Read(TInputLine& Line, bool MayWait);
+    bool SkipByteOrderMark(bool MayWait, TResult& Result);
 
     int FFd;
     size_t FKeepBytes;
+    bool FRegularFile; // reading never waits for a writer
     std::vector<char> FBuffer;
     size_t FBegin = 0, FEnd = 0;
     std::uint64_t FLineNumber = 0;
     bool FAtStart = true;
     bool FEof = false;
     int FErrorCode = 0;
+
+    // The line being read, kept across a Wait.
+    std::string FText;
+    std::uint64_t FLength = 0;
+    std::uint64_t FNotBlank = 0; // bytes other than space and tab
+    char FLast = 0;
+    bool FAny = false;
 };
