@@ -28,6 +28,37 @@ bool ParseJobs(const std::string& Text, unsigned& Jobs)
     return true;
 }
 
+// Parses a --max-time value: decimal digits with at most one point, more
+// than 0 and at most MaxTimeLimit.
+bool ParseMaxTime(const std::string& Text, double& Seconds)
+{
+    if (Text.empty() || Text.size() > 20 || Text.find_first_not_of("0123456789.") != std::string::npos ||
+        Text.find_first_of("0123456789") == std::string::npos || Text.find('.') != Text.rfind('.'))
+        return false;
+    double Value = 0;
+    if (std::from_chars(Text.data(), Text.data() + Text.size(), Value, std::chars_format::fixed).ec != std::errc())
+        return false;
+    if (!(Value > 0) || Value > MaxTimeLimit)
+        return false;
+    Seconds = Value;
+    return true;
+}
+
+// The value of option Name at Args[I], as "--name VALUE" or "--name=VALUE";
+// false when it has none.
+bool OptionValue(const std::vector<std::string>& Args, size_t& I, const std::string& Name, std::string& Value)
+{
+    const std::string& A = Args[I];
+    if (A.size() > Name.size()) {
+        Value = A.substr(Name.size() + 1);
+        return true;
+    }
+    if (I + 1 >= Args.size())
+        return false;
+    Value = Args[++I];
+    return true;
+}
+
 TParsedCommandLine UsageError(TParsedCommandLine Parsed, std::string Message)
 {
     Parsed.Ok = false;
@@ -69,16 +100,18 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
             O.Version = true;
         } else if (A == "--jobs" || A.starts_with("--jobs=")) {
             std::string Value;
-            if (A == "--jobs") {
-                if (I + 1 >= Args.size())
-                    return UsageError(std::move(Parsed), "option '--jobs' needs a number");
-                Value = Args[++I];
-            } else {
-                Value = A.substr(7);
-            }
+            if (!OptionValue(Args, I, "--jobs", Value))
+                return UsageError(std::move(Parsed), "option '--jobs' needs a number");
             if (!ParseJobs(Value, O.Jobs))
                 return UsageError(std::move(Parsed), "invalid number of jobs '" + SanitizeForTerminal(Value) +
                                                          "' (expected 0 to " + std::to_string(MaxJobs) + ")");
+        } else if (A == "--max-time" || A.starts_with("--max-time=")) {
+            std::string Value;
+            if (!OptionValue(Args, I, "--max-time", Value))
+                return UsageError(std::move(Parsed), "option '--max-time' needs a number of seconds");
+            if (!ParseMaxTime(Value, O.MaxTime))
+                return UsageError(std::move(Parsed), "invalid time limit '" + SanitizeForTerminal(Value) +
+                                                         "' (expected seconds, more than 0 and at most 1000000)");
         } else {
             return UsageError(std::move(Parsed), "unknown option '" + SanitizeForTerminal(A) + "'");
         }
@@ -137,6 +170,10 @@ Solving:
   --no-steps        do not record steps: faster, and --steps prints none
   --jobs N          solve with N threads (0: one per core; default 1); the
                     output is the same as with one thread, in input order
+  --max-time SECONDS
+                    stop the solve of a puzzle after SECONDS (a fraction
+                    allowed, such as 0.5) and report the puzzle as an error,
+                    "time limit reached"; the next puzzle goes on
 
   --help            show this help and exit
   --version         show the version and exit
@@ -146,9 +183,12 @@ standard input); the other puzzles are still solved.
 
 Exit status:
   0  every puzzle loaded and solved without an error (unsolved ones included)
-  1  at least one puzzle was in error (malformed line, repeated given)
-  2  usage error, a file could not be read (the other files are still
-     read), or the output could not be written
+  1  at least one puzzle was in error (malformed line, repeated given,
+     time limit reached)
+  2  usage error, a file could not be read or is the output (the other
+     files are still read), the output could not be written, out of
+     memory, or no thread could start
+  130, 143  stopped by SIGINT or SIGTERM, after writing every result known
 
 Examples:
   orvi-sudoku puzzles.txt

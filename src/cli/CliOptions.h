@@ -21,6 +21,9 @@ struct TCliOptions {
     // Worker threads; 0 means one per core.
     unsigned Jobs = 1;
 
+    // Time limit of one puzzle's solve in seconds; 0 means none.
+    double MaxTime = 0;
+
     // Input files in order; empty means standard input. "-" is standard input.
     std::vector<std::string> Files;
 };
@@ -46,3 +49,5 @@ std::string VersionText();
 inline constexpr const char* ProgramName = "orvi-sudoku";
 // Largest --jobs accepted; more threads than this only cost memory.
 inline constexpr unsigned MaxJobs = 1024;
+// Largest --max-time accepted, in seconds (over eleven days).
+inline constexpr double MaxTimeLimit = 1e6;
