@@ -1,47 +1,28 @@
 #include "BatchRunner.h"
 
-#include "LineReader.h"
+#include "BatchPipeline.h"
 #include "PuzzleText.h"
 #include "SolveFront.h"
-#include "WorkerPool.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <new>
 
-bool TFdOutput::Write(std::string_view Bytes)
-{
-    if (FErrorCode != 0)
-        return false;
-    while (!Bytes.empty()) {
-        const ssize_t N = ::write(FFd, Bytes.data(), Bytes.size());
-        if (N < 0) {
-            if (errno == EINTR)
-                continue;
-            FErrorCode = errno;
-            return false;
-        }
-        Bytes.remove_prefix(static_cast<size_t>(N));
-    }
-    return true;
-}
-
-TPuzzleOutcome SolvePuzzle(std::string_view Line, const TCliOptions& Options)
+TPuzzleOutcome SolvePuzzle(std::string_view Line, const TCliOptions& Options, const std::atomic<bool>* StopFlag)
 {
     TSolveOptions Settings;
     Settings.KeepStep = Options.KeepStep;
     Settings.AllowDeductionSolve = Options.AllowDeductionSolve;
     Settings.AllowCombinationSolve = Options.AllowCombinationSolve;
+    Settings.StopFlag = StopFlag;
     const TSolveRun Run = RunSolve(CutPuzzleLine(Line), Settings);
     const TSolveOutcome& O = Run.Outcome;
 
     TPuzzleOutcome Outcome;
     Outcome.Error = O.Error || O.Stopped;
-    Outcome.Message = SanitizeForTerminal(O.Message);
+    Outcome.Stopped = O.Stopped;
+    Outcome.Message = O.Stopped ? TimeLimitMessage : SanitizeForTerminal(O.Message);
     Outcome.Solved = O.Solved;
     Outcome.DeductionSolveNeeded = O.DeductionSolveNeeded;
     Outcome.CombinationSolveNeeded = O.CombinationSolveNeeded;
@@ -75,6 +56,27 @@ std::string ReportLine(std::uint64_t Number, const TPuzzleOutcome& Outcome)
     return Line;
 }
 
+std::string ResultOutput(std::uint64_t Number, const TPuzzleOutcome& Outcome, const TCliOptions& Options)
+{
+    if (Options.Report)
+        return ReportLine(Number, Outcome);
+    if (Outcome.Error)
+        return "";
+    return Outcome.Result + "\n";
+}
+
+void TBatchTotals::Add(const TPuzzleOutcome& Outcome)
+{
+    ++Read;
+    MicroSeconds += Outcome.MicroSeconds;
+    if (Outcome.Error)
+        ++Errors;
+    else if (Outcome.Solved)
+        ++Solved;
+    else
+        ++NotSolved;
+}
+
 std::string StatsText(const TBatchTotals& Totals, double Seconds)
 {
     char PerSecond[64];
@@ -85,233 +87,45 @@ std::string StatsText(const TBatchTotals& Totals, double Seconds)
            "\ntotal microseconds: " + std::to_string(Totals.MicroSeconds) + "\npuzzles per second: " + PerSecond + "\n";
 }
 
+int RunBatch(const TCliOptions& Options, TBatchIo& Io, const TPuzzleSolver& Solver)
+{
+    TBatchPipeline Pipeline(Options, Io, Solver);
+    return Pipeline.Run();
+}
+
 namespace {
 
-// A puzzle to solve, or a diagnostic about a file, kept in input order.
-struct TItem {
-    bool IsNotice = false;
-    std::string Text; // the puzzle line; for a notice, the diagnostic
-    size_t File = 0;
-    std::uint64_t LineNumber = 0;
-    std::uint64_t PuzzleNumber = 0;
-    TPuzzleOutcome Outcome;
-};
-
-// Keeps standard output and standard error in the order of the input even
-// when both go to one terminal or file: switching streams flushes the other.
-class TOrderedWriter {
-public:
-    explicit TOrderedWriter(TBatchIo& Io) : FIo(Io) {}
-
-    void ToOut(std::string_view S)
-    {
-        if (S.empty())
-            return;
-        if (!FErrBuffer.empty())
-            FlushErr();
-        FOutBuffer.append(S);
-        if (FOutBuffer.size() >= 64 * 1024)
-            FlushOut();
-    }
-    void ToErr(std::string_view S)
-    {
-        if (S.empty())
-            return;
-        if (!FOutBuffer.empty())
-            FlushOut();
-        FErrBuffer.append(S);
-    }
-    void Flush()
-    {
-        FlushOut();
-        FlushErr();
-    }
-    // errno of a failed write to standard output, or 0.
-    int OutError() const { return FOutError; }
-
-private:
-    void FlushOut()
-    {
-        if (FOutError == 0 && !FOutBuffer.empty() && !FIo.Out.Write(FOutBuffer))
-            FOutError = FIo.Out.ErrorCode() != 0 ? FIo.Out.ErrorCode() : EIO;
-        FOutBuffer.clear();
-    }
-    void FlushErr()
-    {
-        // Nowhere is left to report a failure to write a diagnostic.
-        if (!FErrBuffer.empty())
-            FIo.Err.Write(FErrBuffer);
-        FErrBuffer.clear();
-    }
-
-    TBatchIo& FIo;
-    std::string FOutBuffer;
-    std::string FErrBuffer;
-    int FOutError = 0;
-};
-
-std::string Diagnostic(const std::string& Where, const std::string& What)
+// Writes Text to standard output, or says on standard error why it could
+// not be written.
+int WriteText(const std::string& Text, TBatchIo& Io)
 {
-    return std::string(ProgramName) + ": " + Where + ": " + What + "\n";
+    if (Io.Out.Write(Text))
+        return ExitSuccess;
+    Io.Err.Write(Diagnostic("write error", std::strerror(Io.Out.ErrorCode() != 0 ? Io.Out.ErrorCode() : EIO)));
+    return ExitFailure;
 }
 
-// Puzzles per chunk: enough to keep every thread busy, few enough that a
-// huge input, or the step lines of --steps, never pile up in memory.
-size_t ChunkSize(const TCliOptions& Options, unsigned Threads)
-{
-    if (Options.Steps && Options.KeepStep)
-        return std::clamp<size_t>(16 * static_cast<size_t>(Threads), 16, 256);
-    return 4096;
-}
-
-}
-
-int RunBatch(const TCliOptions& Options, TBatchIo& Io)
-{
-    const auto Start = std::chrono::steady_clock::now();
-    std::vector<std::string> Files = Options.Files;
-    if (Files.empty())
-        Files.push_back("-");
-    std::vector<std::string> Names;
-    for (const auto& F : Files)
-        Names.push_back(SanitizeForTerminal(F));
-
-    const unsigned Threads = ResolveJobs(Options);
-    const size_t ChunkLimit = ChunkSize(Options, Threads);
-    TWorkerPool Pool(Threads);
-    TOrderedWriter Writer(Io);
-    TBatchTotals Totals;
-    bool FileFailed = false;
-    std::vector<TItem> Chunk;
-    Chunk.reserve(ChunkLimit);
-
-    const std::function<void(size_t)> SolveItem = [&](size_t I) {
-        TItem& Item = Chunk[I];
-        if (Item.IsNotice)
-            return;
-        try {
-            Item.Outcome = SolvePuzzle(Item.Text, Options);
-        } catch (const std::exception& E) {
-            // Out of memory while recording or writing steps: this puzzle
-            // fails, the others go on.
-            Item.Outcome = TPuzzleOutcome{};
-            Item.Outcome.Error = true;
-            Item.Outcome.Message = SanitizeForTerminal(E.what());
-        }
-    };
-
-    // Solves the chunk on every thread, then writes it out in input order.
-    auto RunChunk = [&] {
-        Pool.Run(Chunk.size(), SolveItem);
-        for (const TItem& Item : Chunk) {
-            if (Item.IsNotice) {
-                Writer.ToErr(Item.Text);
-                continue;
-            }
-            const TPuzzleOutcome& O = Item.Outcome;
-            ++Totals.Read;
-            Totals.MicroSeconds += O.MicroSeconds;
-            if (O.Error)
-                ++Totals.Errors;
-            else if (O.Solved)
-                ++Totals.Solved;
-            else
-                ++Totals.NotSolved;
-            if (Options.Report)
-                Writer.ToOut(ReportLine(Item.PuzzleNumber, O));
-            else if (!O.Error)
-                Writer.ToOut(O.Result + "\n");
-            // The report line has the puzzle's number; this names its file
-            // and line, in every mode.
-            if (O.Error)
-                Writer.ToErr(Diagnostic(Names[Item.File] + ":" + std::to_string(Item.LineNumber), O.Message));
-            Writer.ToOut(O.StepLines);
-        }
-        Writer.Flush();
-        Chunk.clear();
-    };
-    auto AddNotice = [&](std::string Text) {
-        TItem Item;
-        Item.IsNotice = true;
-        Item.Text = std::move(Text);
-        Chunk.push_back(std::move(Item));
-        if (Chunk.size() >= ChunkLimit)
-            RunChunk();
-    };
-
-    std::uint64_t PuzzleNumber = 0;
-    for (size_t F = 0; F < Files.size() && Writer.OutError() == 0; ++F) {
-        const bool IsStdin = Files[F] == "-";
-        const int Fd = IsStdin ? Io.StdinFd : ::open(Files[F].c_str(), O_RDONLY | O_CLOEXEC);
-        if (Fd < 0) {
-            AddNotice(Diagnostic(Names[F], std::strerror(errno)));
-            FileFailed = true;
-            continue;
-        }
-        TLineReader Reader(Fd, MaxUsefulLineLength);
-        TInputLine Line;
-        std::uint64_t PuzzlesInFile = 0;
-        bool ReadFailed = false;
-        while (Writer.OutError() == 0) {
-            // Input that trickles in (a terminal, a pipe) is answered as it
-            // comes instead of waiting for a full chunk.
-            if (!Chunk.empty() && !Reader.CanReadWithoutWaiting())
-                RunChunk();
-            const auto R = Reader.Next(Line);
-            if (R == TLineReader::TResult::End)
-                break;
-            if (R == TLineReader::TResult::Error) {
-                const std::string Where = Line.Number == 0 ? Names[F] : Names[F] + ":" + std::to_string(Line.Number + 1);
-                AddNotice(Diagnostic(Where, std::strerror(Reader.ErrorCode())));
-                ReadFailed = FileFailed = true;
-                break;
-            }
-            if (Line.Blank || Line.Text[0] == '#')
-                continue;
-            TItem Item;
-            Item.Text = Line.Text;
-            Item.File = F;
-            Item.LineNumber = Line.Number;
-            Item.PuzzleNumber = ++PuzzleNumber;
-            Chunk.push_back(std::move(Item));
-            ++PuzzlesInFile;
-            if (Chunk.size() >= ChunkLimit)
-                RunChunk();
-        }
-        if (!IsStdin)
-            ::close(Fd);
-        if (!ReadFailed && PuzzlesInFile == 0)
-            AddNotice(Diagnostic(Names[F], "warning: no puzzle in this input"));
-    }
-    RunChunk();
-
-    int Status = ExitSuccess;
-    if (Totals.Errors > 0)
-        Status = ExitPuzzleError;
-    if (FileFailed)
-        Status = ExitFailure;
-    if (Writer.OutError() != 0) {
-        Io.Err.Write(Diagnostic("write error", std::strerror(Writer.OutError())));
-        Status = ExitFailure;
-    }
-    if (Options.Stats) {
-        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
-        Io.Err.Write(StatsText(Totals, Elapsed.count()));
-    }
-    return Status;
 }
 
 int RunCommandLine(const std::vector<std::string>& Args, TBatchIo& Io)
 {
-    const TParsedCommandLine Parsed = ParseCommandLine(Args);
-    if (!Parsed.Ok) {
-        Io.Err.Write(std::string(ProgramName) + ": " + Parsed.Error + "\nTry '" + ProgramName +
-                     " --help' for more information.\n");
-        return ExitFailure;
+    try {
+        const TParsedCommandLine Parsed = ParseCommandLine(Args);
+        if (!Parsed.Ok) {
+            Io.Err.Write(std::string(ProgramName) + ": " + Parsed.Error + "\nTry '" + ProgramName +
+                         " --help' for more information.\n");
+            return ExitFailure;
+        }
+        if (Parsed.Options.Help)
+            return WriteText(HelpText(), Io);
+        if (Parsed.Options.Version)
+            return WriteText(VersionText(), Io);
+        return RunBatch(Parsed.Options, Io);
+    } catch (const std::bad_alloc&) {
+        Io.Err.Write("orvi-sudoku: out of memory\n");
+    } catch (const std::exception& E) {
+        // Out of descriptors for the wake pipe, for one.
+        Io.Err.Write(Diagnostic("error", E.what()));
     }
-    if (Parsed.Options.Help)
-        return Io.Out.Write(HelpText()) ? ExitSuccess : ExitFailure;
-    if (Parsed.Options.Version)
-        return Io.Out.Write(VersionText()) ? ExitSuccess : ExitFailure;
-    return RunBatch(Parsed.Options, Io);
+    return ExitFailure;
 }

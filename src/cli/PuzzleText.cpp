@@ -1,5 +1,7 @@
 #include "PuzzleText.h"
 
+#include "CliOptions.h"
+
 #include <algorithm>
 
 TStringList CutPuzzleLine(std::string_view Line)
@@ -41,6 +43,17 @@ void AppendStepLine(std::string& Out, const TSudokuSolver& Solver, int Step)
                 Out += static_cast<char>('0' + D);
         }
     Out += '\n';
+}
+
+std::string Diagnostic(std::string_view Where, std::string_view What)
+{
+    std::string Line = ProgramName;
+    Line += ": ";
+    Line += Where;
+    Line += ": ";
+    Line += What;
+    Line += '\n';
+    return Line;
 }
 
 namespace {

@@ -25,6 +25,9 @@ std::string ResultLine(const TSudokuSolver& Solver);
 // with its line break.
 void AppendStepLine(std::string& Out, const TSudokuSolver& Solver, int Step);
 
+// A diagnostic line: "orvi-sudoku: Where: What" and its line break.
+std::string Diagnostic(std::string_view Where, std::string_view What);
+
 // Input bytes as printable text: valid UTF-8 stays (so French names show
 // as they are), control characters and invalid bytes become \xNN.
 std::string SanitizeForTerminal(std::string_view Bytes);

@@ -1,0 +1,213 @@
+#include "BatchPipeline.h"
+
+#include "PuzzleText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <poll.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Slots in the ring: enough to keep every thread busy past a slow puzzle,
+// few enough that a huge input, or the step lines of --steps, never pile up
+// in memory.
+size_t RingSize(const TCliOptions& Options, unsigned Threads)
+{
+    if (Options.Steps && Options.KeepStep)
+        return std::clamp<size_t>(16 * static_cast<size_t>(Threads), 16, 256);
+    return 4096;
+}
+
+std::optional<TFileIdentity> RegularFileIdentity(const TOutput& Output)
+{
+    struct stat S;
+    if (Output.Fd() < 0 || ::fstat(Output.Fd(), &S) != 0 || !S_ISREG(S.st_mode))
+        return std::nullopt;
+    return TFileIdentity{S.st_dev, S.st_ino};
+}
+
+}
+
+TBatchPipeline::TBatchPipeline(const TCliOptions& Options, TBatchIo& Io, const TPuzzleSolver& Solver)
+    : FOptions(Options), FIo(Io), FSolver(Solver), FStart(std::chrono::steady_clock::now()), FSignals(FWake),
+      FWriter(Io.Out, Io.Err, IsStreaming(Io.Out)), FInput(Options.Files, Io.StdinFd, RegularFileIdentity(Io.Out)),
+      FSlots(new TSlot[RingSize(Options, ResolveJobs(Options))]),
+      FPool(RingSize(Options, ResolveJobs(Options)),
+            [this](std::uint64_t Seq, const std::atomic<bool>& Stop) { return SolveSlot(Seq, Stop); }, FWake)
+{
+}
+
+int TBatchPipeline::Run()
+{
+    if (StartThreads()) {
+        try {
+            Pump();
+        } catch (const std::bad_alloc&) {
+            FOutOfMemory = true;
+        }
+    }
+    return Finish();
+}
+
+bool TBatchPipeline::StartThreads()
+{
+    const unsigned Wanted = ResolveJobs(FOptions);
+    const unsigned Started = FPool.Start(Wanted);
+    if (Started == Wanted)
+        return true;
+    const std::string Why = std::strerror(FPool.StartError());
+    if (Started == 0) {
+        FWriter.ToErr(Diagnostic("cannot start a thread", Why));
+        FNoThread = true;
+        return false;
+    }
+    FWriter.ToErr(Diagnostic("warning", "only " + std::to_string(Started) + " of " + std::to_string(Wanted) +
+                                            " threads could start (" + Why + ")"));
+    return true;
+}
+
+bool TBatchPipeline::MustStop() const
+{
+    return FSignals.Received() != 0 || FPool.OutOfMemory() || FOutOfMemory || FWriter.OutError() != 0;
+}
+
+void TBatchPipeline::Pump()
+{
+    while (!MustStop()) {
+        ReadInput();
+        WriteKnown();
+        if (FInputEnded && FPool.Released() == FPool.Filled())
+            return;
+        // Writing made room: read on before waiting.
+        const bool CanRead = !FInputEnded && !FInputWaiting && FPool.HasRoom();
+        if (!CanRead && !MustStop())
+            Wait();
+    }
+}
+
+TSolvePool::TEnd TBatchPipeline::SolveSlot(std::uint64_t Seq, const std::atomic<bool>& Stop)
+{
+    TSlot& S = Slot(Seq);
+    try {
+        S.Outcome = FSolver(S.Item.Text, FOptions, &Stop);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& E) {
+        // Not the engine's own error, nor a lack of memory: this puzzle
+        // fails, the others go on.
+        S.Outcome = TPuzzleOutcome{};
+        S.Outcome.Error = true;
+        S.Outcome.Message = SanitizeForTerminal(E.what());
+    }
+    return S.Outcome.Stopped ? TSolvePool::TEnd::Stopped : TSolvePool::TEnd::Known;
+}
+
+void TBatchPipeline::ReadInput()
+{
+    FInputWaiting = false;
+    if (FInputEnded)
+        return;
+    for (unsigned Count = 1; FPool.HasRoom(); ++Count) {
+        TSlot& S = Slot(FPool.Filled());
+        const TInputStage::TResult R = FInput.Next(S.Item);
+        if (R == TInputStage::TResult::End) {
+            FInputEnded = true;
+            break;
+        }
+        if (R == TInputStage::TResult::Wait) {
+            FInputWaiting = true;
+            break;
+        }
+        FPool.Fill(!S.Item.IsNotice);
+        // The threads start on the first puzzles while the rest are read.
+        if (Count % 256 == 0)
+            FPool.Publish();
+    }
+    FPool.Publish();
+}
+
+void TBatchPipeline::WriteKnown()
+{
+    while (FPool.Released() < FPool.Filled() && FWriter.OutError() == 0) {
+        const std::uint64_t Seq = FPool.Released();
+        const TSolvePool::TEnd End = FPool.End(Seq);
+        if (End != TSolvePool::TEnd::Known) {
+            FOutOfMemory = FOutOfMemory || End == TSolvePool::TEnd::OutOfMemory;
+            break;
+        }
+        WriteSlot(Slot(Seq));
+        FPool.Release();
+    }
+    FWriter.EndOfPass();
+}
+
+void TBatchPipeline::WriteSlot(const TSlot& S)
+{
+    if (S.Item.IsNotice) {
+        FWriter.ToErr(S.Item.Text);
+        return;
+    }
+    const TPuzzleOutcome& O = S.Outcome;
+    FTotals.Add(O);
+    FWriter.ToOut(ResultOutput(S.Item.PuzzleNumber, O, FOptions));
+    // The report line has the puzzle's number; this names its file and
+    // line, in every mode.
+    if (O.Error)
+        FWriter.ToErr(Diagnostic(FInput.Name(S.Item.File) + ":" + std::to_string(S.Item.LineNumber), O.Message));
+    FWriter.ToOut(O.StepLines);
+}
+
+void TBatchPipeline::Wait()
+{
+    int Timeout = -1;
+    if (FOptions.MaxTime > 0) {
+        const auto Limit = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::duration<double>(FOptions.MaxTime));
+        const auto Left = FPool.StopOverdue(Limit) - std::chrono::steady_clock::now();
+        Timeout = static_cast<int>(std::clamp<std::int64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Left).count() + 1, 0, INT_MAX));
+    }
+    if (FPool.Released() < FPool.Filled()) {
+        // Streaming, wake for the oldest result; else once a quarter of the
+        // ring is done, so that the threads never wait for the writer, or
+        // for the oldest when that quarter is done already.
+        const std::uint64_t Quarter =
+            std::min<std::uint64_t>(FPool.Released() + FPool.Capacity() / 4, FPool.Filled() - 1);
+        if ((FWriter.Streaming() || !FPool.WakeWhenEnded(Quarter)) && !FPool.WakeWhenEnded(FPool.Released()))
+            return;
+    }
+    pollfd Fds[2] = {{FWake.ReadFd(), POLLIN, 0}, {FInput.WaitFd(), POLLIN, 0}};
+    const nfds_t Count = FInputWaiting && FPool.HasRoom() ? 2 : 1;
+    ::poll(Fds, Count, Timeout);
+    FWake.Drain();
+}
+
+int TBatchPipeline::Finish()
+{
+    FPool.Finish();
+    try {
+        WriteKnown();
+    } catch (const std::bad_alloc&) {
+        FOutOfMemory = true;
+    }
+    FWriter.Flush();
+    if (FOutOfMemory)
+        FWriter.ToErr(std::string(ProgramName) + ": out of memory\n");
+    if (FWriter.OutError() != 0)
+        FWriter.ToErr(Diagnostic("write error", std::strerror(FWriter.OutError())));
+    if (FOptions.Stats) {
+        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - FStart;
+        FWriter.ToErr(StatsText(FTotals, Elapsed.count()));
+    }
+    FWriter.Flush();
+
+    if (FSignals.Received() != 0)
+        return ExitSignalBase + FSignals.Received();
+    int Status = FTotals.Errors > 0 ? ExitPuzzleError : ExitSuccess;
+    if (FInput.Failed() || FWriter.OutError() != 0 || FWriter.ErrFailed() || FOutOfMemory || FNoThread)
+        Status = ExitFailure;
+    return Status;
+}

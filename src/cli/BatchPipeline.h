@@ -1,0 +1,54 @@
+#pragma once
+// The batch as a pipeline: the main thread reads the input into a ring of
+// slots, the solving threads solve the slots in order as they come, and the
+// main thread writes each result as soon as it and all before it are known.
+// One poll() of the main thread waits for a result, for input, for the next
+// time limit and for SIGINT or SIGTERM.
+
+#include "BatchRunner.h"
+#include "InputStage.h"
+#include "SolvePool.h"
+#include "StopSignals.h"
+
+#include <chrono>
+#include <memory>
+
+class TBatchPipeline {
+public:
+    TBatchPipeline(const TCliOptions& Options, TBatchIo& Io, const TPuzzleSolver& Solver);
+    // Runs the whole batch; returns the exit status.
+    int Run();
+
+private:
+    struct TSlot {
+        TInputItem Item;
+        TPuzzleOutcome Outcome;
+    };
+    TSlot& Slot(std::uint64_t Seq) { return FSlots[FPool.Index(Seq)]; }
+
+    bool StartThreads(); // false when none could start
+    void Pump();         // reads, solves and writes until the end or a stop
+    TSolvePool::TEnd SolveSlot(std::uint64_t Seq, const std::atomic<bool>& Stop);
+    void ReadInput();
+    void WriteKnown();
+    void WriteSlot(const TSlot& S);
+    void Wait();
+    bool MustStop() const;
+    int Finish();
+
+    const TCliOptions& FOptions;
+    TBatchIo& FIo;
+    const TPuzzleSolver& FSolver;
+    const std::chrono::steady_clock::time_point FStart;
+    TWakePipe FWake;
+    TStopSignals FSignals;
+    TOrderedWriter FWriter;
+    TInputStage FInput;
+    std::unique_ptr<TSlot[]> FSlots;
+    TSolvePool FPool;
+    TBatchTotals FTotals;
+    bool FInputEnded = false;
+    bool FInputWaiting = false;
+    bool FOutOfMemory = false;
+    bool FNoThread = false;
+};
