@@ -194,6 +194,7 @@ int TBatchPipeline::Finish()
         FOutOfMemory = true;
     }
     FWriter.Flush();
+    FOutOfMemory = FOutOfMemory || FPool.OutOfMemory();
     if (FOutOfMemory)
         FWriter.ToErr(std::string(ProgramName) + ": out of memory\n");
     if (FWriter.OutError() != 0)
