@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using CliTest::Line;
@@ -205,6 +207,51 @@ TEST(BatchFiles, FailedWriteIsAnError)
     EXPECT_EQ(RunCommandLine({}, Io), 2);
     std::fclose(In);
     EXPECT_EQ(Err.Text, "orvi-sudoku: write error: No space left on device\n");
+}
+
+}
+
+namespace {
+
+// Memory that runs out is no verdict on a puzzle: the results before it are
+// written, the tool says "out of memory" and exits 2, on one thread as on
+// several. The stand-in solver runs out on the third puzzle, once the first
+// two are solved (a running solve is stopped, its result unknown).
+TEST(BatchFiles, OutOfMemoryWritesWhatIsKnownAndExitsTwo)
+{
+    std::atomic<int> FirstTwoSolved{0};
+    const TPuzzleSolver RunsOut = [&](std::string_view Line, const TCliOptions& Options,
+                                      const std::atomic<bool>* Stop) {
+        if (Line == Qqwing(2)) {
+            while (FirstTwoSolved.load() < 2)
+                std::this_thread::yield();
+            throw std::bad_alloc();
+        }
+        TPuzzleOutcome Outcome = SolvePuzzle(Line, Options, Stop);
+        if (Line == Qqwing(0) || Line == Qqwing(1))
+            ++FirstTwoSolved;
+        return Outcome;
+    };
+    for (unsigned Jobs : {1u, 4u}) {
+        SCOPED_TRACE(Jobs);
+        FirstTwoSolved = 0;
+        std::FILE* In = std::tmpfile();
+        const std::string Input = Lines({Qqwing(0), Qqwing(1), Qqwing(2), Qqwing(3)});
+        std::fwrite(Input.data(), 1, Input.size(), In);
+        std::fflush(In);
+        std::rewind(In);
+        TStringOutput Out, Err;
+        TBatchIo Io{::fileno(In), Out, Err};
+        TCliOptions Options;
+        Options.Jobs = Jobs;
+        Options.Stats = true;
+        EXPECT_EQ(RunBatch(Options, Io, RunsOut), 2);
+        std::fclose(In);
+        EXPECT_EQ(Out.Text, Lines({QqwingSolution(0), QqwingSolution(1)}));
+        EXPECT_EQ(MaskTimes(Err.Text), Lines({"orvi-sudoku: out of memory", "puzzles read: 2", "solved: 2",
+                                              "not solved: 0", "errors: 0", "total microseconds: T",
+                                              "puzzles per second: T"}));
+    }
 }
 
 }

@@ -15,6 +15,7 @@ struct TArgsCase {
     bool Deduction = true, Combination = true, KeepStep = true;
     bool Report = false, Steps = false, Stats = false;
     unsigned Jobs = 1;
+    double MaxTime = 0;
     std::vector<std::string> Files = {};
     friend void PrintTo(const TArgsCase& C, std::ostream* Os) { *Os << C.Name; }
 };
@@ -37,6 +38,7 @@ TEST_P(CommandLineCases, ParsesToOptionsOrUsageError)
     EXPECT_EQ(O.Steps, C.Steps);
     EXPECT_EQ(O.Stats, C.Stats);
     EXPECT_EQ(O.Jobs, C.Jobs);
+    EXPECT_EQ(O.MaxTime, C.MaxTime);
     EXPECT_EQ(O.Files, C.Files);
 }
 
@@ -80,8 +82,24 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsCase{.Name = "JobsOverflow",
                   .Args = {"--jobs", "99999999999999999999"},
                   .Error = "invalid number of jobs '99999999999999999999' (expected 0 to 1024)"},
-        TArgsCase{.Name = "JobsEmpty", .Args = {"--jobs="}, .Error = "invalid number of jobs '' (expected 0 to 1024)"}),
+        TArgsCase{.Name = "JobsEmpty", .Args = {"--jobs="}, .Error = "invalid number of jobs '' (expected 0 to 1024)"},
+        TArgsCase{.Name = "MaxTimeSeparate", .Args = {"--max-time", "2", "a.txt"}, .Error = "", .MaxTime = 2,
+                  .Files = {"a.txt"}},
+        TArgsCase{.Name = "MaxTimeFraction", .Args = {"--max-time=0.25"}, .Error = "", .MaxTime = 0.25},
+        TArgsCase{.Name = "MaxTimeLargest", .Args = {"--max-time", "1000000"}, .Error = "", .MaxTime = 1e6},
+        TArgsCase{.Name = "MaxTimeMissing", .Args = {"--max-time"}, .Error = "option '--max-time' needs a number of seconds"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A time limit is a plain decimal number of seconds, more than 0: no sign,
+// exponent, infinity or second point.
+TEST(CommandLine, MaxTimeRefusesWhatIsNoPositiveDecimal)
+{
+    for (const std::string Value : {"0", "0.0", "-1", "+1", "1e3", "inf", "nan", "1.2.3", ".", "", "1000001", "2s", " 1"}) {
+        const TParsedCommandLine P = ParseCommandLine({"--max-time=" + Value});
+        EXPECT_FALSE(P.Ok) << Value;
+        EXPECT_EQ(P.Error, "invalid time limit '" + Value + "' (expected seconds, more than 0 and at most 1000000)");
+    }
+}
 
 // --jobs 0 counts the cores the process may use, not all of the machine's.
 TEST(CommandLine, JobsZeroMeansOnePerAvailableCore)
@@ -112,7 +130,7 @@ TEST(CommandLine, HelpNamesEveryOptionWithinEightyColumns)
 {
     const std::string Help = HelpText();
     for (const char* Option : {"--no-deduction", "--no-combination", "--no-steps", "--report", "--steps", "--stats",
-                               "--jobs N", "--help", "--version", "Exit status"})
+                               "--jobs N", "--max-time SECONDS", "--help", "--version", "Exit status"})
         EXPECT_NE(Help.find(Option), std::string::npos) << Option;
     EXPECT_TRUE(Help.starts_with("Usage: orvi-sudoku [OPTIONS] [FILE...]\n"));
     size_t From = 0;
