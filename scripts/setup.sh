@@ -8,7 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   fonts-liberation fonts-dejavu-core
-  qqwing hyperfine python3
+  qqwing hyperfine python3 time
   clang libclang-rt-dev valgrind desktop-file-utils
   xvfb xauth
 )
