@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -252,6 +253,55 @@ TEST(BatchFiles, OutOfMemoryWritesWhatIsKnownAndExitsTwo)
                                               "not solved: 0", "errors: 0", "total microseconds: T",
                                               "puzzles per second: T"}));
     }
+}
+
+}
+
+namespace {
+
+// SIGINT while a puzzle is being solved, standard output a file (a string
+// here): the results known by then are written in order, the one under way
+// is stopped and left out, and the status is that of the signal. The
+// stand-in solver spins on its stop flag for the fourth puzzle.
+TEST(BatchFiles, InterruptWritesTheKnownResultsOfABufferedOutput)
+{
+    std::atomic<int> Solved{0};
+    std::atomic<bool> SlowStarted{false};
+    const TPuzzleSolver Solver = [&](std::string_view Line, const TCliOptions& Options,
+                                     const std::atomic<bool>* Stop) {
+        if (Line == Qqwing(3)) {
+            SlowStarted = true;
+            while (!Stop->load())
+                std::this_thread::yield();
+            TPuzzleOutcome Stopped;
+            Stopped.Error = Stopped.Stopped = true;
+            return Stopped;
+        }
+        TPuzzleOutcome Outcome = SolvePuzzle(Line, Options, Stop);
+        ++Solved;
+        return Outcome;
+    };
+    std::FILE* In = std::tmpfile();
+    const std::string Input = Lines({Qqwing(0), Qqwing(1), Qqwing(2), Qqwing(3), Qqwing(4)});
+    std::fwrite(Input.data(), 1, Input.size(), In);
+    std::fflush(In);
+    std::rewind(In);
+    TStringOutput Out, Err;
+    TBatchIo Io{::fileno(In), Out, Err};
+    TCliOptions Options;
+    Options.Jobs = 2;
+    Options.Stats = true;
+    std::thread Interrupt([&] {
+        while (!SlowStarted.load() || Solved.load() < 3)
+            std::this_thread::yield();
+        ::kill(::getpid(), SIGINT);
+    });
+    EXPECT_EQ(RunBatch(Options, Io, Solver), 128 + SIGINT);
+    Interrupt.join();
+    std::fclose(In);
+    EXPECT_EQ(Out.Text, Lines({QqwingSolution(0), QqwingSolution(1), QqwingSolution(2)}));
+    EXPECT_EQ(MaskTimes(Err.Text), Lines({"puzzles read: 3", "solved: 3", "not solved: 0", "errors: 0",
+                                          "total microseconds: T", "puzzles per second: T"}));
 }
 
 }

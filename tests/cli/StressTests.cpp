@@ -224,8 +224,15 @@ TEST(Stress, MaxTimeStopsTheSlowPuzzleAndGoesOn)
     const std::string In = Dir.Write("in.txt", FirstPuzzles(0, 1) + SlowPuzzle + "\n" + FirstPuzzles(1, 1));
     for (const char* Jobs : {"1", "3"}) {
         SCOPED_TRACE(Jobs);
-        const CliTest::TRun Run =
-            CliTest::RunExecutable(Concat(SlowSearchArgs, {"--max-time", "0.5", "--report", "--jobs", Jobs, In}));
+        TPipe Out, Err;
+        TChild Child(Concat(SlowSearchArgs, {"--max-time", "0.5", "--report", "--jobs", Jobs, In}), -1, Out.Write,
+                     Err.Write);
+        Out.CloseWrite();
+        Err.CloseWrite();
+        CliTest::TRun Run;
+        Run.Out = ReadAll(Out.Read);
+        Run.Err = ReadAll(Err.Read);
+        Run.Status = Child.Wait(60);
         const std::vector<std::string> Lines = CliTest::ReadLines(Dir.Write("out.txt", Run.Out));
         ASSERT_EQ(Lines.size(), 3u) << Run.Out;
         EXPECT_TRUE(Lines[0].starts_with("1\t1\t") && Lines[0].ends_with(Solutions()[0])) << Lines[0];
