@@ -11,7 +11,8 @@
 #include <csignal>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
+#include <sys/wait.h>
+#include <sys/types.h>
 #include <thread>
 
 namespace {
@@ -58,16 +59,17 @@ std::vector<std::string> Concat(std::vector<std::string> A, const std::vector<st
 }
 
 // The tool started with fork and exec: its standard descriptors are the
-// ones given (-1 for none: /dev/null), the resource limits set before exec.
+// ones given (-1 for none: /dev/null). Resource limits, as prlimit options
+// ("--as=BYTES"), are set by prlimit, which then starts the tool: a limit
+// set between fork and exec would not reach it under valgrind, which
+// emulates some of them.
 class TChild {
 public:
-    struct TLimit {
-        int Resource;
-        rlim_t Value;
-    };
-    TChild(const std::vector<std::string>& Args, int In, int Out, int Err, const std::vector<TLimit>& Limits = {})
+    TChild(const std::vector<std::string>& Args, int In, int Out, int Err, const std::vector<std::string>& Limits = {})
     {
         std::vector<std::string> Argv = Concat({ORVI_SUDOKU_PATH}, Args);
+        if (!Limits.empty())
+            Argv = Concat(Concat({"prlimit"}, Limits), Concat({"--"}, Argv));
         std::vector<char*> CArgs;
         for (auto& A : Argv)
             CArgs.push_back(A.data());
@@ -79,11 +81,7 @@ public:
             ::dup2(In >= 0 ? In : Null, 0);
             ::dup2(Out >= 0 ? Out : Null, 1);
             ::dup2(Err >= 0 ? Err : Null, 2);
-            for (const TLimit& L : Limits) {
-                const rlimit R{L.Value, L.Value};
-                ::setrlimit(L.Resource, &R);
-            }
-            ::execv(ORVI_SUDOKU_PATH, CArgs.data());
+            ::execvp(CArgs[0], CArgs.data());
             ::_exit(127);
         }
         ::close(Null);
@@ -276,11 +274,11 @@ TEST(Stress, ThreadsThatCannotStart)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs far more address space than the limit leaves";
 #else
-    constexpr rlim_t GiB = 1024 * 1024 * 1024;
+    constexpr unsigned long long GiB = 1024 * 1024 * 1024;
     CliTest::TTempDir Dir;
     const std::string In = Dir.Write("in.txt", FirstPuzzles(0, 50));
     struct TCase {
-        rlim_t AddressSpace;
+        unsigned long long AddressSpace;
         int Status;
         std::string Out;
     };
@@ -288,7 +286,8 @@ TEST(Stress, ThreadsThatCannotStart)
         const std::string OutPath = (Dir.Path() / "out.txt").string(), ErrPath = (Dir.Path() / "err.txt").string();
         const int Out = ::open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const int Err = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        TChild Child({"--jobs", "8", In}, -1, Out, Err, {{RLIMIT_STACK, GiB}, {RLIMIT_AS, C.AddressSpace}});
+        TChild Child({"--jobs", "8", In}, -1, Out, Err,
+                     {"--stack=" + std::to_string(GiB), "--as=" + std::to_string(C.AddressSpace)});
         ::close(Out);
         ::close(Err);
         EXPECT_EQ(Child.Wait(60), C.Status);
