@@ -236,20 +236,14 @@ TEST(BatchFiles, OutOfMemoryWritesWhatIsKnownAndExitsTwo)
     for (unsigned Jobs : {1u, 4u}) {
         SCOPED_TRACE(Jobs);
         FirstTwoSolved = 0;
-        std::FILE* In = std::tmpfile();
-        const std::string Input = Lines({Qqwing(0), Qqwing(1), Qqwing(2), Qqwing(3)});
-        std::fwrite(Input.data(), 1, Input.size(), In);
-        std::fflush(In);
-        std::rewind(In);
-        TStringOutput Out, Err;
-        TBatchIo Io{::fileno(In), Out, Err};
         TCliOptions Options;
         Options.Jobs = Jobs;
         Options.Stats = true;
-        EXPECT_EQ(RunBatch(Options, Io, RunsOut), 2);
-        std::fclose(In);
-        EXPECT_EQ(Out.Text, Lines({QqwingSolution(0), QqwingSolution(1)}));
-        EXPECT_EQ(MaskTimes(Err.Text), Lines({"orvi-sudoku: out of memory", "puzzles read: 2", "solved: 2",
+        const CliTest::TRun Run =
+            CliTest::RunBatchInProcess(Options, Lines({Qqwing(0), Qqwing(1), Qqwing(2), Qqwing(3)}), RunsOut);
+        EXPECT_EQ(Run.Status, 2);
+        EXPECT_EQ(Run.Out, Lines({QqwingSolution(0), QqwingSolution(1)}));
+        EXPECT_EQ(MaskTimes(Run.Err), Lines({"orvi-sudoku: out of memory", "puzzles read: 2", "solved: 2",
                                               "not solved: 0", "errors: 0", "total microseconds: T",
                                               "puzzles per second: T"}));
     }
@@ -281,13 +275,6 @@ TEST(BatchFiles, InterruptWritesTheKnownResultsOfABufferedOutput)
         ++Solved;
         return Outcome;
     };
-    std::FILE* In = std::tmpfile();
-    const std::string Input = Lines({Qqwing(0), Qqwing(1), Qqwing(2), Qqwing(3), Qqwing(4)});
-    std::fwrite(Input.data(), 1, Input.size(), In);
-    std::fflush(In);
-    std::rewind(In);
-    TStringOutput Out, Err;
-    TBatchIo Io{::fileno(In), Out, Err};
     TCliOptions Options;
     Options.Jobs = 2;
     Options.Stats = true;
@@ -296,11 +283,12 @@ TEST(BatchFiles, InterruptWritesTheKnownResultsOfABufferedOutput)
             std::this_thread::yield();
         ::kill(::getpid(), SIGINT);
     });
-    EXPECT_EQ(RunBatch(Options, Io, Solver), 128 + SIGINT);
+    const CliTest::TRun Run =
+        CliTest::RunBatchInProcess(Options, Lines({Qqwing(0), Qqwing(1), Qqwing(2), Qqwing(3), Qqwing(4)}), Solver);
     Interrupt.join();
-    std::fclose(In);
-    EXPECT_EQ(Out.Text, Lines({QqwingSolution(0), QqwingSolution(1), QqwingSolution(2)}));
-    EXPECT_EQ(MaskTimes(Err.Text), Lines({"puzzles read: 3", "solved: 3", "not solved: 0", "errors: 0",
+    EXPECT_EQ(Run.Status, 128 + SIGINT);
+    EXPECT_EQ(Run.Out, Lines({QqwingSolution(0), QqwingSolution(1), QqwingSolution(2)}));
+    EXPECT_EQ(MaskTimes(Run.Err), Lines({"puzzles read: 3", "solved: 3", "not solved: 0", "errors: 0",
                                           "total microseconds: T", "puzzles per second: T"}));
 }
 

@@ -67,18 +67,45 @@ struct TRun {
     std::string Err;
 };
 
+// A temporary file holding Bytes, read from its start; closed at the end.
+class TStdinFile {
+public:
+    explicit TStdinFile(const std::string& Bytes) : FFile(std::tmpfile())
+    {
+        std::fwrite(Bytes.data(), 1, Bytes.size(), FFile);
+        std::fflush(FFile);
+        std::rewind(FFile);
+    }
+    ~TStdinFile() { std::fclose(FFile); }
+    TStdinFile(const TStdinFile&) = delete;
+    TStdinFile& operator=(const TStdinFile&) = delete;
+    int Fd() const { return ::fileno(FFile); }
+
+private:
+    std::FILE* FFile;
+};
+
 // Runs the tool in process on Args with Stdin as its standard input.
 inline TRun RunInProcess(const std::vector<std::string>& Args, const std::string& Stdin = "")
 {
-    std::FILE* In = std::tmpfile();
-    std::fwrite(Stdin.data(), 1, Stdin.size(), In);
-    std::fflush(In);
-    std::rewind(In);
+    const TStdinFile In(Stdin);
     TStringOutput Out, Err;
-    TBatchIo Io{::fileno(In), Out, Err};
+    TBatchIo Io{In.Fd(), Out, Err};
     TRun Run;
     Run.Status = RunCommandLine(Args, Io);
-    std::fclose(In);
+    Run.Out = Out.Text;
+    Run.Err = Err.Text;
+    return Run;
+}
+
+// Runs a batch in process with Options and the stand-in Solver.
+inline TRun RunBatchInProcess(const TCliOptions& Options, const std::string& Stdin, const TPuzzleSolver& Solver)
+{
+    const TStdinFile In(Stdin);
+    TStringOutput Out, Err;
+    TBatchIo Io{In.Fd(), Out, Err};
+    TRun Run;
+    Run.Status = RunBatch(Options, Io, Solver);
     Run.Out = Out.Text;
     Run.Err = Err.Text;
     return Run;
@@ -153,6 +180,18 @@ inline std::vector<std::string> ReadLines(const std::string& Path)
     for (std::string L; std::getline(In, L);)
         Lines.push_back(L);
     return Lines;
+}
+
+// The 1,000 qqwing expert puzzles of the tests, and qqwing's solutions.
+inline const std::vector<std::string>& QqwingPuzzles()
+{
+    static const auto L = ReadLines(DataFile("qqwing-expert-1000.txt"));
+    return L;
+}
+inline const std::vector<std::string>& QqwingSolutions()
+{
+    static const auto L = ReadLines(DataFile("qqwing-expert-1000.solutions.txt"));
+    return L;
 }
 
 // Sample puzzles as one-line puzzles, with "." for empty cells where asked.

@@ -18,13 +18,11 @@ const std::string Malformed = "Chargement Impossible : Format Incorrect";
 
 const std::vector<std::string>& Puzzles()
 {
-    static const auto L = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.txt"));
-    return L;
+    return CliTest::QqwingPuzzles();
 }
 const std::vector<std::string>& Solutions()
 {
-    static const auto L = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.solutions.txt"));
-    return L;
+    return CliTest::QqwingSolutions();
 }
 
 std::string Lines(std::initializer_list<std::string> L)

@@ -28,13 +28,11 @@ const std::vector<std::string> SlowSearchArgs = {};
 
 const std::vector<std::string>& Puzzles()
 {
-    static const auto L = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.txt"));
-    return L;
+    return CliTest::QqwingPuzzles();
 }
 const std::vector<std::string>& Solutions()
 {
-    static const auto L = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.solutions.txt"));
-    return L;
+    return CliTest::QqwingSolutions();
 }
 
 std::string FirstSolutions(size_t From, size_t Count)
