@@ -4,6 +4,9 @@
 // must match a plain reference split of the bytes, and what is shown on a
 // terminal must be printable, valid UTF-8.
 //
+// The bytes also go through a pipe in two parts, read with TryNext across
+// the wait between them.
+//
 // Input: the first byte's low 7 bits are the reader's KeepBytes. With its
 // high bit set, the rest is read as pairs (byte, n) meaning the byte repeated
 // 2n² + 1 times, so that lines longer than the reader's 64 KiB buffer are
@@ -13,6 +16,7 @@
 #include "PuzzleText.h"
 #include "SudokuSolverClasses.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -159,6 +163,48 @@ void CheckPuzzleLine(const std::string& Text)
     Expect(ResultLine(Solver) == std::string(81, '.'), "an unsolved new solver shows digits");
 }
 
+// The same bytes through a pipe in two parts, read with TryNext: the reader
+// says Wait when the first part runs out, and once the second part and the
+// end come, the lines are the reference's, a line cut between the parts
+// included.
+void CheckReadAcrossWait(const std::string& Bytes, size_t KeepBytes, size_t Cut)
+{
+    int Fds[2];
+    Expect(pipe2(Fds, O_NONBLOCK) == 0, "pipe2 failed");
+    auto Send = [&](std::string_view Part) {
+        while (!Part.empty()) {
+            const ssize_t N = write(Fds[1], Part.data(), Part.size());
+            Expect(N > 0, "a pipe write failed");
+            Part.remove_prefix(static_cast<size_t>(N));
+        }
+    };
+    TReferenceLines Expected(Bytes);
+    TLineReader Reader(Fds[0], KeepBytes);
+    TInputLine Line;
+    std::string_view Want;
+    std::uint64_t Count = 0;
+    auto Compare = [&] {
+        Expect(Expected.Next(Want), "more lines than in the input (pipe)");
+        ++Count;
+        Expect(Line.Number == Count, "line numbers are not 1, 2, 3... (pipe)");
+        Expect(Line.Length == Want.size(), "wrong line length (pipe)");
+        Expect(Line.Text == Want.substr(0, KeepBytes), "kept bytes differ (pipe)");
+    };
+    Send(std::string_view(Bytes).substr(0, Cut));
+    for (TLineReader::TResult R; (R = Reader.TryNext(Line)) != TLineReader::TResult::Wait;) {
+        Expect(R == TLineReader::TResult::Line, "the first part ended the input");
+        Compare();
+    }
+    Send(std::string_view(Bytes).substr(Cut));
+    close(Fds[1]);
+    for (TLineReader::TResult R; (R = Reader.TryNext(Line)) != TLineReader::TResult::End;) {
+        Expect(R == TLineReader::TResult::Line, "no line where one was due (pipe)");
+        Compare();
+    }
+    Expect(!Expected.Next(Want), "fewer lines than in the input (pipe)");
+    close(Fds[0]);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
@@ -201,5 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Expect(!Expected.Next(Want), "fewer lines than in the input");
     Expect(Reader.Next(Line) == TLineReader::TResult::End, "reading goes on after the end");
     close(Fd);
+    // Small enough for the pipe to hold it all without a reader.
+    if (Bytes.size() <= 32 * 1024)
+        CheckReadAcrossWait(Bytes, KeepBytes, Bytes.empty() ? 0 : Data[Size - 1] % (Bytes.size() + 1));
     return 0;
 }
