@@ -459,6 +459,65 @@ private slots:
         QVERIFY(W.Errors.Messages.isEmpty());
     }
 
+    // The keys of the platform's controls: Tab and Shift+Tab in the input
+    // move the focus and type nothing; Enter, the keypad's Enter and Space
+    // on a focused button press it.
+    void Keys_data()
+    {
+        QTest::addColumn<QString>("Control");
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<int>("Modifiers");
+        QTest::addColumn<QString>("FocusAfter");
+        QTest::addColumn<int>("Clicks");
+        QTest::newRow("Tab in the input") << "MemoInput" << int(Qt::Key_Tab) << 0 << "MemoOutput" << 0;
+        // Back to the page control's tabs, the control before it.
+        QTest::newRow("Shift+Tab in the input")
+            << "MemoInput" << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << "qt_tabwidget_tabbar" << 0;
+        QTest::newRow("Backtab in the input")
+            << "MemoInput" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "qt_tabwidget_tabbar" << 0;
+        for (const char* Button : {"BtnSudokuSolver", "Button1", "BtnOrviSudokuSolver"}) {
+            QTest::addRow("Enter on %s", Button) << Button << int(Qt::Key_Return) << 0 << Button << 1;
+            QTest::addRow("keypad Enter on %s", Button)
+                << Button << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << Button << 1;
+            QTest::addRow("Space on %s", Button) << Button << int(Qt::Key_Space) << 0 << Button << 1;
+        }
+    }
+
+    void Keys()
+    {
+        QFETCH(QString, Control);
+        QFETCH(int, Key);
+        QFETCH(int, Modifiers);
+        QFETCH(QString, FocusAfter);
+        QFETCH(int, Clicks);
+        TWindowDriver W;
+        QWidget* Focused = W.Control<QWidget>(Control.toLatin1().constData());
+        W.ShowPageOf(Focused);
+        W.Form->activateWindow();
+        Focused->setFocus();
+        QVERIFY(Focused->hasFocus());
+        const QString Input = W.Memo("MemoInput")->toPlainText();
+        QList<QAbstractButton*> Buttons = W.Form->findChildren<QAbstractButton*>();
+        int Clicked = 0;
+        for (QAbstractButton* Button : Buttons)
+            QObject::connect(Button, &QAbstractButton::clicked, Button, [&] { ++Clicked; });
+
+        QTest::keyClick(Focused, Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget()->objectName(), FocusAfter);
+        QCOMPARE(Clicked, Clicks);
+        QCOMPARE(W.Memo("MemoInput")->toPlainText(), Input);
+        QVERIFY(W.Errors.Messages.isEmpty());
+        if (Control == u"BtnSudokuSolver") {
+            QCOMPARE(W.CheckBox("CheckBoxSolved")->isChecked(), Clicks == 1);
+        } else {
+            // The input as it was still solves.
+            W.Solve();
+            QVERIFY(W.Errors.Messages.isEmpty());
+            QVERIFY(W.CheckBox("CheckBoxSolved")->isChecked());
+        }
+    }
+
     void BtnOrviSudokuSolverDoesNothing()
     {
         TWindowDriver W;
