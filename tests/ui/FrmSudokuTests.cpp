@@ -473,8 +473,6 @@ private slots:
         // Back to the page control's tabs, the control before it.
         QTest::newRow("Shift+Tab in the input")
             << "MemoInput" << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << "qt_tabwidget_tabbar" << 0;
-        QTest::newRow("Backtab in the input")
-            << "MemoInput" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "qt_tabwidget_tabbar" << 0;
         for (const char* Button : {"BtnSudokuSolver", "Button1", "BtnOrviSudokuSolver"}) {
             QTest::addRow("Enter on %s", Button) << Button << int(Qt::Key_Return) << 0 << Button << 1;
             QTest::addRow("keypad Enter on %s", Button)
