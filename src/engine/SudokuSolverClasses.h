@@ -94,8 +94,8 @@ class TSolveWorkArea;
 
 class TSudokuSolver {
 public:
-    TSudokuSolver();
-    virtual ~TSudokuSolver();
+    TSudokuSolver() = default;
+    virtual ~TSudokuSolver() = default;
     TSudokuSolver(const TSudokuSolver&) = delete;
     TSudokuSolver& operator=(const TSudokuSolver&) = delete;
 
@@ -139,7 +139,7 @@ private:
 
     TSudokuGrid FGrid{};
     std::uint32_t FMicroSeconds = 0;
-    TObjectList<TSudokuGrid>* FSteps = nullptr;
+    TObjectList<TSudokuGrid> FSteps; // the recorded steps, owned
 
 public:
     bool KeepStep = false;
