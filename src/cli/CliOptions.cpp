@@ -15,14 +15,13 @@ namespace {
 // Parses a --jobs value: decimal digits only, 0 to MaxJobs.
 bool ParseJobs(const std::string& Text, unsigned& Jobs)
 {
-    if (Text.empty() || Text.size() > 9)
+    // At most nine digits, so that a long run of zeros is refused too.
+    if (Text.size() > 9)
         return false;
-    for (char C : Text)
-        if (C < '0' || C > '9')
-            return false;
+    const char* End = Text.data() + Text.size();
     unsigned Value = 0;
-    std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-    if (Value > MaxJobs)
+    const auto [Stop, Error] = std::from_chars(Text.data(), End, Value);
+    if (Error != std::errc{} || Stop != End || Value > MaxJobs)
         return false;
     Jobs = Value;
     return true;

@@ -80,6 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsCase{.Name = "JobsOverflow",
                   .Args = {"--jobs", "99999999999999999999"},
                   .Error = "invalid number of jobs '99999999999999999999' (expected 0 to 1024)"},
+        TArgsCase{.Name = "JobsTrailingLetter",
+                  .Args = {"--jobs", "4x"},
+                  .Error = "invalid number of jobs '4x' (expected 0 to 1024)"},
+        TArgsCase{.Name = "JobsPlusSign",
+                  .Args = {"--jobs", "+4"},
+                  .Error = "invalid number of jobs '+4' (expected 0 to 1024)"},
+        TArgsCase{.Name = "JobsTenDigits",
+                  .Args = {"--jobs", "0000000004"},
+                  .Error = "invalid number of jobs '0000000004' (expected 0 to 1024)"},
         TArgsCase{.Name = "JobsEmpty", .Args = {"--jobs="}, .Error = "invalid number of jobs '' (expected 0 to 1024)"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
