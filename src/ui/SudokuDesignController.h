@@ -8,6 +8,7 @@
 
 #include "SudokuSolverClasses.h"
 
+#include <QRgb>
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +21,11 @@ struct TRect;
 
 class TSudokuDesignController {
 public:
+    // How a cell's candidates are drawn: 12-point type in the platform's
+    // grey (clGray, red, green and blue each 128).
+    static constexpr int CandidateFontSize = 12;
+    static constexpr QRgb CandidateGrey = qRgb(128, 128, 128);
+
     TSudokuDesignController() = default;
     virtual ~TSudokuDesignController();
     TSudokuDesignController(const TSudokuDesignController&) = delete;

@@ -2,6 +2,7 @@
 // What a user sees in one cell of the debug grid, read from its pixels.
 
 #include "StringGrid.h"
+#include "SudokuDesignController.h"
 
 #include <QImage>
 
@@ -13,8 +14,13 @@ struct TCellLook {
 };
 
 // The band where the candidates are written, one pixel from the corner, at
-// 12 points (16 pixels); the large digit's glyphs start lower.
+// the viewer's candidate size (12 points, 16 pixels); the large digit's
+// glyphs start lower.
+static_assert(TSudokuDesignController::CandidateFontSize == 12, "the band is measured for 12-point candidates");
+static_assert(TSudokuDesignController::CandidateGrey == qRgb(128, 128, 128), "the candidates are in clGray");
 constexpr int CandidateBandHeight = 10;
+// The candidates' grey; its anti-aliased edges are lighter.
+constexpr int CandidateGreyLevel = qGray(TSudokuDesignController::CandidateGrey);
 
 inline TCellLook LookOfCell(const QImage& Image, const TStringGrid& Grid, int ACol, int ARow)
 {
@@ -31,11 +37,10 @@ inline TCellLook LookOfCell(const QImage& Image, const TStringGrid& Grid, int AC
                 continue;
             if (Pixel != Background)
                 ++Look.InkedCornerPixels;
-            // clGray is 128,128,128; its anti-aliased edges are lighter.
             const bool Neutral = qAbs(qRed(Pixel) - qGreen(Pixel)) < 8 && qAbs(qGreen(Pixel) - qBlue(Pixel)) < 8;
-            if (Neutral && Grey >= 118 && Grey <= 138)
+            if (Neutral && qAbs(Grey - CandidateGreyLevel) <= 10)
                 ++Look.GreyPixels;
-            if (Grey < 110)
+            if (Grey < CandidateGreyLevel - 18)
                 ++Look.DarkCornerPixels;
         }
     }
