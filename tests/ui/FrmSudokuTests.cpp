@@ -129,7 +129,8 @@ private slots:
         QVERIFY(!Memo->isReadOnly());
     }
 
-    // The pages and the captions a user reads, in the documented places.
+    // The three pages in their order with their titles, and the caption of
+    // each button, check box and group box, on the control it belongs to.
     void PagesAndCaptions()
     {
         TWindowDriver W;
