@@ -10,7 +10,10 @@ using TCountTable = TArray1<TArray1<std::uint8_t, 9>, 9>;  // [unit 1..9][digit 
 
 class TSolveWorkArea {
 public:
-    explicit TSolveWorkArea(TSudokuSolver& Solver) : FSolver(Solver), FGrid(Solver.FGrid) {}
+    explicit TSolveWorkArea(TSudokuSolver& Solver)
+        : FSolver(Solver), FGrid(Solver.FGrid), FStopFlag(Solver.StopFlag)
+    {
+    }
     // The nodes still open when the solve ends go with the work area.
     ~TSolveWorkArea() { TSudokuSolver::FreeOpenCells(Head()); }
     TSolveWorkArea(const TSolveWorkArea&) = delete;
@@ -31,6 +34,22 @@ public:
     void ReleaseDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit);
     bool SolveByCombination(TOpenCell* Node);
 
+    // The stop flag: CheckStop reads it now, PollStop every few thousand
+    // calls, cheap enough for every node of a search. Both raise
+    // ESolveStopped once it is set.
+    void CheckStop() const
+    {
+        if (FStopFlag != nullptr && FStopFlag->load(std::memory_order_relaxed))
+            throw ESolveStopped("solve stopped");
+    }
+    void PollStop()
+    {
+        if (FStopFlag != nullptr && --FPollsLeft == 0) [[unlikely]] {
+            FPollsLeft = PollInterval;
+            CheckStop();
+        }
+    }
+
     TDigitTable ColumnDigits{};
     TDigitTable RowDigits{};
     TDigitTable BlockDigits{};
@@ -40,6 +59,10 @@ public:
     TOpenCell Sentinel{};
 
 private:
+    static constexpr std::uint32_t PollInterval = 4096;
+
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;
+    const std::atomic<bool>* FStopFlag;
+    std::uint32_t FPollsLeft = PollInterval;
 };

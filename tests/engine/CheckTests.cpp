@@ -112,7 +112,7 @@ TEST(CheckSolution, JudgesTheGridThatTheSolveLeaves)
          true, false},
     };
     for (const TSolveCheckCase& Case : Cases) {
-        auto Solver = MakeLoadedSolver(Case.Puzzle, {.Deduction = Case.Deduction, .Combination = false});
+        auto Solver = MakeLoadedSolver(Case.Puzzle, Phases(Case.Deduction, false));
         EXPECT_EQ(Solver->Solve(), Case.Solved) << Case.Name;
         // The check, not an open cell, decides: every cell holds a digit.
         for (int Y = 1; Y <= 9; ++Y)
