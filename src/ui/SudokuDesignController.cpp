@@ -15,16 +15,12 @@ TSudokuDesignController::~TSudokuDesignController()
         FTrackBar->SetOnChange(nullptr);
         FTrackBar = nullptr;
     }
-    delete FSolver;
-    FSolver = nullptr;
+    FSolver.reset();
 }
 
-void TSudokuDesignController::SetSolver(TSudokuSolver* ASolver)
+void TSudokuDesignController::SetSolver(std::unique_ptr<TSudokuSolver> ASolver)
 {
-    if (ASolver == FSolver)
-        return;
-    delete FSolver;
-    FSolver = ASolver;
+    FSolver = std::move(ASolver);
     UpdateView();
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QObject;
 class TStringGrid;
@@ -31,12 +32,12 @@ public:
     TSudokuDesignController(const TSudokuDesignController&) = delete;
     TSudokuDesignController& operator=(const TSudokuDesignController&) = delete;
 
-    // Takes ownership of ASolver (which may be none) and frees the one held.
-    void SetSolver(TSudokuSolver* ASolver);
+    // Takes ASolver (which may be none) and frees the one held.
+    void SetSolver(std::unique_ptr<TSudokuSolver> ASolver);
     void SetStringGrid(TStringGrid* AStringGrid);
     void SetTrackBar(TTrackBar* ATrackBar);
 
-    TSudokuSolver* Solver() const { return FSolver; }
+    TSudokuSolver* Solver() const { return FSolver.get(); }
     TStringGrid* StringGrid() const { return FStringGrid; }
     TTrackBar* TrackBar() const { return FTrackBar; }
 
@@ -56,7 +57,7 @@ private:
     std::uint8_t CellValue(int Step, std::uint8_t X, std::uint8_t Y) const;
     TByteDynArray CellCandidates(int Step, std::uint8_t X, std::uint8_t Y) const;
 
-    TSudokuSolver* FSolver = nullptr;
+    std::unique_ptr<TSudokuSolver> FSolver;
     TStringGrid* FStringGrid = nullptr;
     TTrackBar* FTrackBar = nullptr;
 };

@@ -34,11 +34,11 @@ void LoadAndSolve(TSudokuSolver& Solver, const Samples::TLines& Lines, const TSo
 }
 
 // A solved solver for the viewer to own.
-TSudokuSolver* SolvedSolver(const Samples::TLines& Lines, bool KeepStep)
+std::unique_ptr<TSudokuSolver> SolvedSolver(const Samples::TLines& Lines, bool KeepStep)
 {
     TSolveOptions Options;
     Options.KeepStep = KeepStep;
-    return RunSolve(TStringList(Lines), Options).Solver.release();
+    return RunSolve(TStringList(Lines), Options).Solver;
 }
 
 // The 81 cell texts, row by row.
@@ -101,7 +101,7 @@ private slots:
     void NewSolverShowsZeros()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         QCOMPARE(CellTexts(*Grid), QStringList(81, QStringLiteral("0")));
         const QImage Image = Grid->grab().toImage();
         for (int Cell = 0; Cell < 81; ++Cell) {
@@ -115,7 +115,7 @@ private slots:
     void SolvedWithSteps()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->SetTrackBar(Bar.get());
         QCOMPARE(Bar->Min(), 0);
         QCOMPARE(Bar->Max(), 0);
@@ -168,7 +168,7 @@ private slots:
     void StepsNotKept()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->SetTrackBar(Bar.get());
         Viewer->SetTrackBar(nullptr);
         QVERIFY(!Bar->OnChange());
@@ -187,7 +187,7 @@ private slots:
     void LoadFailureWithSteps()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->SetTrackBar(Bar.get());
         Viewer->Solver()->KeepStep = true;
         TStringList Bad{"123"};
@@ -201,7 +201,7 @@ private slots:
         Viewer->SetSolver(SolvedSolver(Samples::Facile, true));
         const int Max = Bar->Max();
         QVERIFY(Max > 0);
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->Solver()->KeepStep = true;
         Viewer->UpdateView();
         QCOMPARE(Bar->Max(), Max);
@@ -223,15 +223,17 @@ private slots:
         Bar->SetMax(-3);
         Viewer->SetStringGrid(Grid.get());
         Viewer->SetTrackBar(Bar.get());
-        auto* Solver = new TSudokuSolver;
+        auto Solver = std::make_unique<TSudokuSolver>();
         Solver->KeepStep = true;
-        Viewer->SetSolver(Solver);
+        Viewer->SetSolver(std::move(Solver));
         QCOMPARE(Bar->Min(), -5);
         QCOMPARE(Viewer->CurrentStep(), -1);
         QCOMPARE(CellTexts(*Grid), QStringList(81, QStringLiteral("0")));
         QCOMPARE(Viewer->GetCandidatesText(-1, 5, 5), QString());
     }
 
+    // The grid and the track bar bound again; a solver is always handed
+    // over anew, as the viewer owns it.
     void SameBindingDoesNothing()
     {
         Viewer->SetStringGrid(Grid.get());
@@ -244,7 +246,6 @@ private slots:
         Bar->SetOnChange(nullptr);
         Bar->SetMax(20);
         Bar->SetPosition(17);
-        Viewer->SetSolver(Held);
         Viewer->SetStringGrid(Grid.get());
         Viewer->SetTrackBar(Bar.get());
         QCOMPARE(Viewer->Solver(), Held);
@@ -281,10 +282,10 @@ private slots:
     {
         int Destroyed = 0;
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TCountedSolver(Destroyed));
+        Viewer->SetSolver(std::make_unique<TCountedSolver>(Destroyed));
         Viewer->SetTrackBar(Bar.get());
         QVERIFY(Bar->OnChange());
-        Viewer->SetSolver(new TCountedSolver(Destroyed));
+        Viewer->SetSolver(std::make_unique<TCountedSolver>(Destroyed));
         QCOMPARE(Destroyed, 1);
 
         // Another grid takes the handler; the first one loses it.
@@ -302,7 +303,7 @@ private slots:
         const QImage Image = Grid->grab().toImage();
         QCOMPARE(LookOfCell(Image, *Grid, 0, 0).InkedCornerPixels, 0);
 
-        Viewer->SetSolver(new TCountedSolver(Destroyed));
+        Viewer->SetSolver(std::make_unique<TCountedSolver>(Destroyed));
         Viewer.reset();
         QCOMPARE(Destroyed, 3);
         QVERIFY(!Other.OnDrawCell());
@@ -314,7 +315,7 @@ private slots:
     void GridImage()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->SetTrackBar(Bar.get());
         TSudokuSolver& Solver = *Viewer->Solver();
         LoadAndSolve(Solver, Samples::Facile, {.AllowCombinationSolve = false});
