@@ -7,6 +7,9 @@
 namespace {
 
 using CliTest::Line;
+using CliTest::Lines;
+using CliTest::QqwingPuzzles;
+using CliTest::QqwingSolutions;
 using CliTest::MaskTimes;
 using CliTest::RunInProcess;
 
@@ -19,26 +22,6 @@ const std::string EscargotSolution = "162857493534129678789643521475312986913586
 const std::string Short = "12345";
 const std::string RowRepeat = "11" + std::string(79, '0');
 const std::string Malformed = "Chargement Impossible : Format Incorrect";
-
-// The first puzzles of the qqwing file and qqwing's own solutions.
-const std::string& Qqwing(size_t I)
-{
-    static const auto Lines = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.txt"));
-    return Lines.at(I);
-}
-const std::string& QqwingSolution(size_t I)
-{
-    static const auto Lines = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.solutions.txt"));
-    return Lines.at(I);
-}
-
-std::string Lines(std::initializer_list<std::string> L)
-{
-    std::string S;
-    for (const auto& Item : L)
-        S += Item + "\n";
-    return S;
-}
 
 std::string Tabs(std::initializer_list<std::string> Fields)
 {
@@ -74,14 +57,14 @@ const std::string Unsolvable = "12345678." + std::string(8, '.') + "9" + std::st
 INSTANTIATE_TEST_SUITE_P(
     Modes, ModeCases,
     ::testing::Values(
-        TModeCase{"DefaultPrintsSolutions", {}, Lines({Facile, Qqwing(0), Qqwing(1)}), 0,
-                  Lines({FacileSolution, QqwingSolution(0), QqwingSolution(1)}), ""},
+        TModeCase{"DefaultPrintsSolutions", {}, Lines({Facile, QqwingPuzzles().at(0), QqwingPuzzles().at(1)}), 0,
+                  Lines({FacileSolution, QqwingSolutions().at(0), QqwingSolutions().at(1)}), ""},
         // Unsolved is no error: the givens alone are printed.
         TModeCase{"DefaultUnsolvedShowsGivens", {"--no-combination"}, Lines({Escargot, Unsolvable}), 0,
                   Lines({EscargotGivens, Unsolvable}), ""},
         TModeCase{"DefaultMalformedLineInTheMiddle", {},
-                  Lines({"# two good puzzles around a bad one", Qqwing(0), "", Short, Qqwing(1)}), 1,
-                  Lines({QqwingSolution(0), QqwingSolution(1)}),
+                  Lines({"# two good puzzles around a bad one", QqwingPuzzles().at(0), "", Short, QqwingPuzzles().at(1)}), 1,
+                  Lines({QqwingSolutions().at(0), QqwingSolutions().at(1)}),
                   Lines({"orvi-sudoku: -:4: " + Malformed})},
         TModeCase{"DefaultRepeatedGiven", {}, Lines({RowRepeat, Facile}), 1, Lines({FacileSolution}),
                   Lines({"orvi-sudoku: -:1: Valeur \"1\" déjà prise dans la Ligne 1"})},
@@ -120,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Lines({FacileSolution, EscargotGivens}),
                   Lines({"orvi-sudoku: -:3: " + Malformed, "puzzles read: 3", "solved: 1", "not solved: 1",
                          "errors: 1", "total microseconds: T", "puzzles per second: T"})},
-        TModeCase{"CrlfAndByteOrderMark", {}, "\xEF\xBB\xBF" + Facile + "\r\n\r\n" + Qqwing(0) + "\r\n", 0,
-                  Lines({FacileSolution, QqwingSolution(0)}), ""},
+        TModeCase{"CrlfAndByteOrderMark", {}, "\xEF\xBB\xBF" + Facile + "\r\n\r\n" + QqwingPuzzles().at(0) + "\r\n", 0,
+                  Lines({FacileSolution, QqwingSolutions().at(0)}), ""},
         TModeCase{"LastLineWithoutBreak", {}, Facile, 0, Lines({FacileSolution}), ""},
         TModeCase{"BlankLinesOfSpacesAndTabs", {}, " \t \n\t\n" + Facile + "\n", 0, Lines({FacileSolution}), ""},
         // A leading space is no blank line: the engine refuses it.
@@ -173,12 +156,9 @@ TEST(BatchFiles, OutputAndErrorsInterleaveInInputOrder)
     auto Both = [](const std::vector<std::string>& Args, const std::string& Input) {
         std::string Text;
         TShared Out(&Text), Err(&Text);
-        std::FILE* In = std::tmpfile();
-        std::fwrite(Input.data(), 1, Input.size(), In);
-        std::rewind(In);
-        TBatchIo Io{::fileno(In), Out, Err};
+        CliTest::TStdinFile In(Input);
+        TBatchIo Io{In.Fd(), Out, Err};
         EXPECT_EQ(RunCommandLine(Args, Io), 1);
-        std::fclose(In);
         return Text;
     };
     const std::string Repeated = "Valeur \"1\" déjà prise dans la Ligne 1";
@@ -198,12 +178,9 @@ TEST(BatchFiles, FailedWriteIsAnError)
     };
     TFull Out;
     TStringOutput Err;
-    std::FILE* In = std::tmpfile();
-    std::fputs((Facile + "\n").c_str(), In);
-    std::rewind(In);
-    TBatchIo Io{::fileno(In), Out, Err};
+    CliTest::TStdinFile In(Lines({Facile}));
+    TBatchIo Io{In.Fd(), Out, Err};
     EXPECT_EQ(RunCommandLine({}, Io), 2);
-    std::fclose(In);
     EXPECT_EQ(Err.Text, "orvi-sudoku: write error: No space left on device\n");
 }
 

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <spawn.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,18 +68,35 @@ struct TRun {
     std::string Err;
 };
 
+// Standard input for a run in process: a temporary file holding Bytes,
+// read from its start, closed with the object.
+class TStdinFile {
+public:
+    explicit TStdinFile(const std::string& Bytes) : FFile(std::tmpfile())
+    {
+        if (FFile == nullptr)
+            throw std::runtime_error("tmpfile failed");
+        std::fwrite(Bytes.data(), 1, Bytes.size(), FFile);
+        std::fflush(FFile);
+        std::rewind(FFile);
+    }
+    ~TStdinFile() { std::fclose(FFile); }
+    TStdinFile(const TStdinFile&) = delete;
+    TStdinFile& operator=(const TStdinFile&) = delete;
+    int Fd() const { return ::fileno(FFile); }
+
+private:
+    std::FILE* FFile;
+};
+
 // Runs the tool in process on Args with Stdin as its standard input.
 inline TRun RunInProcess(const std::vector<std::string>& Args, const std::string& Stdin = "")
 {
-    std::FILE* In = std::tmpfile();
-    std::fwrite(Stdin.data(), 1, Stdin.size(), In);
-    std::fflush(In);
-    std::rewind(In);
+    TStdinFile In(Stdin);
     TStringOutput Out, Err;
-    TBatchIo Io{::fileno(In), Out, Err};
+    TBatchIo Io{In.Fd(), Out, Err};
     TRun Run;
     Run.Status = RunCommandLine(Args, Io);
-    std::fclose(In);
     Run.Out = Out.Text;
     Run.Err = Err.Text;
     return Run;
@@ -153,6 +171,28 @@ inline std::vector<std::string> ReadLines(const std::string& Path)
     for (std::string L; std::getline(In, L);)
         Lines.push_back(L);
     return Lines;
+}
+
+// The 1,000 expert puzzles made by qqwing and qqwing's own solutions, in
+// the same order, one per line.
+inline const std::vector<std::string>& QqwingPuzzles()
+{
+    static const auto Lines = ReadLines(DataFile("qqwing-expert-1000.txt"));
+    return Lines;
+}
+inline const std::vector<std::string>& QqwingSolutions()
+{
+    static const auto Lines = ReadLines(DataFile("qqwing-expert-1000.solutions.txt"));
+    return Lines;
+}
+
+// The items, each followed by a line break.
+inline std::string Lines(std::initializer_list<std::string> Items)
+{
+    std::string S;
+    for (const auto& Item : Items)
+        S += Item + "\n";
+    return S;
 }
 
 // Sample puzzles as one-line puzzles, with "." for empty cells where asked.
