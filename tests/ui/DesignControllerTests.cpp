@@ -7,6 +7,7 @@
 #include "StringGrid.h"
 #include "SudokuDesignController.h"
 #include "TrackBar.h"
+#include "WidgetTestSupport.h"
 
 #include <QtTest>
 
@@ -41,25 +42,6 @@ std::unique_ptr<TSudokuSolver> SolvedSolver(const Samples::TLines& Lines, bool K
     return RunSolve(TStringList(Lines), Options).Solver;
 }
 
-// The 81 cell texts, row by row.
-QStringList CellTexts(const TStringGrid& Grid)
-{
-    QStringList Texts;
-    for (int ARow = 0; ARow < 9; ++ARow)
-        for (int ACol = 0; ACol < 9; ++ACol)
-            Texts << Grid.Cells(ACol, ARow);
-    return Texts;
-}
-
-QStringList TextsOf(const Samples::TLines& Lines)
-{
-    QStringList Texts;
-    for (const std::string& Line : Lines)
-        for (const char C : Line)
-            Texts << QString(QChar(C));
-    return Texts;
-}
-
 }
 
 class TDesignControllerTests : public QObject {
@@ -69,14 +51,7 @@ private slots:
     void init()
     {
         Grid = std::make_unique<TStringGrid>();
-        Grid->SetColCount(9);
-        Grid->SetRowCount(9);
-        Grid->SetDefaultRowHeight(64);
-        QFont Font(QStringLiteral("Courier New"));
-        Font.setBold(true);
-        Font.setPixelSize(64);
-        Grid->setFont(Font);
-        Grid->resize(Grid->sizeHint());
+        MakeSudokuGrid(*Grid);
         Bar = std::make_unique<TTrackBar>();
         Viewer = std::make_unique<TSudokuDesignController>();
     }
@@ -130,7 +105,7 @@ private slots:
         QCOMPARE(Bar->Max(), N - 1);
         QCOMPARE(Bar->Position(), N - 1);
         QCOMPARE(Viewer->CurrentStep(), N - 1);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
         for (int Cell = 0; Cell < 81; ++Cell)
             QCOMPARE(Viewer->GetCandidatesText(N - 1, Cell % 9 + 1, Cell / 9 + 1), QString());
 
@@ -138,7 +113,7 @@ private slots:
         // candidates and every open cell "0" with all nine.
         QTest::keyClick(Bar.get(), Qt::Key_Home);
         QCOMPARE(Viewer->CurrentStep(), 0);
-        QStringList Prepared = TextsOf(Samples::Facile);
+        QStringList Prepared = CellTextsOf(Samples::Facile);
         QCOMPARE(CellTexts(*Grid), Prepared);
         for (int Cell = 0; Cell < 81; ++Cell) {
             const bool Open = Prepared.at(Cell) == u"0";
@@ -178,10 +153,10 @@ private slots:
         LoadAndSolve(Solver, Samples::Facile, {.KeepStep = false});
         Viewer->UpdateView();
         QCOMPARE(Solver.StepCount(), 0);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
         // The unbound track bar moves the grid no more.
         Bar->SetPosition(0);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
     }
 
     void LoadFailureWithSteps()
@@ -267,15 +242,15 @@ private slots:
         Viewer->SetSolver(SolvedSolver(Samples::Facile, true));
         const int Last = Viewer->Solver()->StepCount() - 1;
         QCOMPARE(Bar->Max(), Last);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
         // ...but moving it changes nothing until it is bound anew.
         QTest::keyClick(Bar.get(), Qt::Key_Home);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
         Viewer->SetTrackBar(nullptr);
         Viewer->SetTrackBar(Bar.get());
         QVERIFY(Bar->OnChange());
         QTest::keyClick(Bar.get(), Qt::Key_Home);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::Facile));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::Facile));
     }
 
     void OwnershipAndDetaching()

@@ -1,6 +1,7 @@
 // The main window driven as a user would, under Qt's offscreen platform.
 
 #include "GridPixels.h"
+#include "SolutionRules.h"
 #include "WindowDriver.h"
 
 #include <QFontInfo>
@@ -41,30 +42,10 @@ QStringList GivensOnly(const Samples::TLines& Lines)
 // Nine lines of nine digits, a valid grid, keeping every given in place.
 bool SolvesPuzzle(const QStringList& Output, const Samples::TLines& Puzzle)
 {
-    if (Output.size() != 9)
-        return false;
-    for (int Y = 0; Y < 9; ++Y) {
-        if (Output.at(Y).size() != 9)
-            return false;
-        for (int X = 0; X < 9; ++X) {
-            const char Given = Puzzle[static_cast<size_t>(Y)][static_cast<size_t>(X)];
-            if (!Output.at(Y).at(X).isDigit() || Output.at(Y).at(X) == u'0')
-                return false;
-            if (Given != '0' && Output.at(Y).at(X) != QChar(Given))
-                return false;
-        }
-    }
-    for (int I = 0; I < 9; ++I) {
-        QSet<QChar> Row, Column, Block;
-        for (int J = 0; J < 9; ++J) {
-            Row << Output.at(I).at(J);
-            Column << Output.at(J).at(I);
-            Block << Output.at(3 * (I / 3) + J / 3).at(3 * (I % 3) + J % 3);
-        }
-        if (Row.size() != 9 || Column.size() != 9 || Block.size() != 9)
-            return false;
-    }
-    return true;
+    Samples::TLines Lines;
+    for (const QString& Line : Output)
+        Lines.push_back(Line.toStdString());
+    return Samples::IsSolutionOf(Lines, Puzzle);
 }
 
 }
@@ -208,7 +189,7 @@ private slots:
         QCOMPARE(W.TrackBar()->Position(), 13);
         QCOMPARE(W.Label("lblStepCount")->text(), QStringLiteral("14"));
         QVERIFY(!W.Label("lblStepCount")->isHidden());
-        QCOMPARE(W.CellTexts(), TWindowDriver::CellTextsOf(Samples::FacileSolution));
+        QCOMPARE(W.CellTexts(), CellTextsOf(Samples::FacileSolution));
 
         // "N µs - (hh:mm:ss:mmm:uuu)", both telling the same time.
         const QRegularExpression Format(
@@ -233,7 +214,7 @@ private slots:
         QVERIFY(W.Label("lblStepCount")->isHidden());
         QCOMPARE(W.Form->DesignController().Solver()->StepCount(), 0);
         QVERIFY(W.CheckBox("CheckBoxSolved")->isChecked());
-        QCOMPARE(W.CellTexts(), TWindowDriver::CellTextsOf(Samples::FacileSolution));
+        QCOMPARE(W.CellTexts(), CellTextsOf(Samples::FacileSolution));
         // The live grid: a solved grid shows no candidate.
         const QImage Image = W.Grid()->grab().toImage();
         for (int Cell = 0; Cell < 81; ++Cell)
@@ -434,9 +415,9 @@ private slots:
         W.ShowPageOf(W.TrackBar());
         QTest::keyClick(W.TrackBar(), Qt::Key_Home);
         QCOMPARE(W.TrackBar()->Position(), 0);
-        QCOMPARE(W.CellTexts(), TWindowDriver::CellTextsOf(Samples::Facile));
+        QCOMPARE(W.CellTexts(), CellTextsOf(Samples::Facile));
         const TSudokuDesignController& Viewer = W.Form->DesignController();
-        const QStringList Prepared = TWindowDriver::CellTextsOf(Samples::Facile);
+        const QStringList Prepared = CellTextsOf(Samples::Facile);
         for (int Cell = 0; Cell < 81; ++Cell)
             QCOMPARE(Viewer.GetCandidatesText(0, Cell % 9 + 1, Cell / 9 + 1),
                      Prepared.at(Cell) == u"0" ? QStringLiteral("123456789") : QString());
@@ -445,7 +426,7 @@ private slots:
         QCOMPARE(LookOfCell(Image, *W.Grid(), 1, 0).InkedCornerPixels, 0);
 
         QTest::keyClick(W.TrackBar(), Qt::Key_End);
-        QCOMPARE(W.CellTexts(), TWindowDriver::CellTextsOf(Samples::FacileSolution));
+        QCOMPARE(W.CellTexts(), CellTextsOf(Samples::FacileSolution));
     }
 
     void Button1ShowsCounterInterval()
