@@ -73,7 +73,7 @@ TEST(Deduction, EasterMonsterIsLeftWhole)
 
 TEST(Deduction, GridWithoutGivensChangesNothing)
 {
-    auto Solver = MakeLoadedSolver(Samples::TLines(9, "000000000"), Phases(true, false));
+    auto Solver = MakeLoadedSolver(EmptyGrid, Phases(true, false));
     ASSERT_FALSE(Solver->Solve());
     EXPECT_EQ(Solver->StepCount(), 1);
     for (std::uint8_t Y = 1; Y <= 9; ++Y)
@@ -193,7 +193,7 @@ protected:
 TEST_P(ScanOrder, FirstClaimMetWins)
 {
     const TClaimCase& Case = GetParam();
-    Prepare(Samples::TLines(9, "000000000"));
+    Prepare(EmptyGrid);
     if (Case.ColumnDigit != 0)
         Claim(Case.X, Case.Y, Case.ColumnDigit, true, false, false);
     if (Case.RowDigit != 0)

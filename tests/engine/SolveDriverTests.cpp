@@ -22,15 +22,6 @@ struct TOutcomeCase {
     friend void PrintTo(const TOutcomeCase& Case, std::ostream* Os) { *Os << Case.Name; }
 };
 
-const Samples::TLines EmptyGrid(9, "000000000");
-// Cell (9, 1) loses every candidate: 1..8 in its row, 9 in its column.
-const Samples::TLines NoCandidateLeft = [] {
-    Samples::TLines L(9, "000000000");
-    L[0] = "123456780";
-    L[1] = "000000009";
-    return L;
-}();
-
 class SolveOutcome : public ::testing::TestWithParam<TOutcomeCase> {};
 
 TEST_P(SolveOutcome, FlagsStepsAndResult)
