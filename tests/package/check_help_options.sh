@@ -43,8 +43,8 @@ complete_words() {
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMP_LINE="${COMP_WORDS[*]}"
     COMP_POINT=${#COMP_LINE}
-    spec="$(complete -p orvi-sudoku)" || { echo "no completion for orvi-sudoku" >&2; exit 1; }
-    fn="$(sed -nE "s/.* -F ([^ ]+) .*/\\1/p" <<<"$spec")"
+    line="$(complete -p orvi-sudoku)" || { echo "no completion for orvi-sudoku" >&2; exit 1; }
+    fn="$(sed -nE "s/.* -F ([^ ]+) .*/\\1/p" <<<"$line")"
     "$fn" orvi-sudoku "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
     [ "${#COMPREPLY[@]}" -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"
   ' complete_words "$completion" orvi-sudoku "$@"
