@@ -87,10 +87,10 @@ TEST(CheckSolution, EachKindOfUnitFailsOnItsOwn)
 
 // Judged through Solve: a complete and correct grid typed in passes with
 // both phases off; grids that deduction completes wrongly fail. These
-// puzzles have no solution: one singles pass settles two cells of a column
-// (or of a row) with the same digit, since no elimination runs between
-// them, and the grid ends complete with every row and block correct and
-// columns wrong (or every column and block correct and rows wrong).
+// puzzles have no solution: one singles pass settles two cells of a unit
+// with the same digit, since no elimination runs between them, and the grid
+// ends complete with one kind of unit alone wrong: columns (every row and
+// block correct), rows, or blocks.
 struct TSolveCheckCase {
     const char* Name;
     Samples::TLines Puzzle;
@@ -109,6 +109,10 @@ TEST(CheckSolution, JudgesTheGridThatTheSolveLeaves)
         {"RowsWrongAfterDeduction",
          {"930570800", "178203069", "004080317", "785610034", "210430706", "043728951", "001307625", "067152090",
           "300064070"},
+         true, false},
+        {"BlocksWrongAfterDeduction",
+         {"930070840", "178243569", "020890317", "700009004", "210430086", "003020901", "401387025", "867502493",
+          "052960178"},
          true, false},
     };
     for (const TSolveCheckCase& Case : Cases) {
