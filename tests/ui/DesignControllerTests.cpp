@@ -309,6 +309,12 @@ private slots:
         const TCellLook Open = LookOfCell(Image, *Grid, 0, 0);
         const TCellLook Given = LookOfCell(Image, *Grid, 1, 0);
         QVERIFY2(Open.GreyPixels > 20, qPrintable(QString::number(Open.GreyPixels)));
+        // The candidates are as tall as the grid font's digits at the
+        // candidates' point size.
+        QFont Small = Grid->font();
+        Small.setPointSize(TSudokuDesignController::CandidateFontSize);
+        const int DigitHeight = QFontMetrics(Small).tightBoundingRect(QStringLiteral("123456789")).height();
+        QCOMPARE(CandidateInkHeight(Image, *Grid, 0, 0), DigitHeight);
         QCOMPARE(Open.DarkCornerPixels, 0);
         QVERIFY(Open.DarkPixels > 50);
         QCOMPARE(Given.GreyPixels, 0);

@@ -4,6 +4,7 @@
 #include "StringGrid.h"
 #include "SudokuDesignController.h"
 
+#include <QFontMetrics>
 #include <QImage>
 
 struct TCellLook {
@@ -45,4 +46,24 @@ inline TCellLook LookOfCell(const QImage& Image, const TStringGrid& Grid, int AC
         }
     }
     return Look;
+}
+
+// The height in pixels of the candidates' grey in a cell, measured right of
+// the large digit, where nothing else is grey: the digits' height at the
+// candidates' size.
+inline int CandidateInkHeight(const QImage& Image, const TStringGrid& Grid, int ACol, int ARow)
+{
+    const TRect R = Grid.CellRect(ACol, ARow);
+    const int From = R.Left + 2 + QFontMetrics(Grid.font()).horizontalAdvance(u'0') + 2;
+    int Top = R.Bottom, Bottom = R.Top - 1;
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        for (int X = From; X < R.Right; ++X) {
+            const QRgb Pixel = Image.pixel(X, Y);
+            const bool Neutral = qAbs(qRed(Pixel) - qGreen(Pixel)) < 8 && qAbs(qGreen(Pixel) - qBlue(Pixel)) < 8;
+            if (Neutral && qAbs(qGray(Pixel) - CandidateGreyLevel) <= 10) {
+                Top = qMin(Top, Y);
+                Bottom = qMax(Bottom, Y);
+            }
+        }
+    return Bottom >= Top ? Bottom - Top + 1 : 0;
 }
