@@ -30,6 +30,10 @@ public:
     bool TryDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit);
     void ReleaseDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit);
     bool SolveByCombination(TOpenCell* Node);
+    // The same result as SolveByCombination(Node), by the pruned search:
+    // on success every open cell from Node on holds its digit, else each
+    // keeps Value 0; the tables and the candidates are left unchanged.
+    bool SolveByPrunedSearch(TOpenCell* Node);
 
     TDigitTable ColumnDigits{};
     TDigitTable RowDigits{};

@@ -134,7 +134,10 @@ bool TSudokuSolver::SolveGrid()
         }
         if (AllowCombinationSolve && Work.Head() != nullptr) {
             CombinationSolveNeeded = true;
-            Work.SolveByCombination(Work.Head());
+            if (SearchMethod == TSearchMethod::Plain)
+                Work.SolveByCombination(Work.Head());
+            else
+                Work.SolveByPrunedSearch(Work.Head());
         }
     }
     const bool Result = CheckSolution();

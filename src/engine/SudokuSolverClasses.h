@@ -92,6 +92,13 @@ bool IsDigitString(const std::string& S);
 
 class TSolveWorkArea;
 
+// How the combination phase searches. Both give the same result: the first
+// complete assignment of the open cells in list order with ascending
+// digits, or none. Plain tries every digit in that order with no pruning;
+// Pruned propagates each placement and tests for completions, and stays
+// fast on puzzles where the plain search runs for hours.
+enum class TSearchMethod { Pruned, Plain };
+
 class TSudokuSolver {
 public:
     TSudokuSolver();
@@ -147,4 +154,11 @@ public:
     bool DeductionSolveNeeded = false;
     bool AllowCombinationSolve = false;
     bool CombinationSolveNeeded = false;
+    TSearchMethod SearchMethod = TSearchMethod::Pruned;
 };
+
+// The number of complete grids that keep every given of Grid, counted up to
+// Limit: what the puzzle allows, whatever a solve did to the other cells.
+// The givens must not repeat a digit in a column, row or block (a solve
+// that did not raise has checked that).
+std::uint64_t CountSolutions(const TSudokuGrid& Grid, std::uint64_t Limit);
