@@ -4,6 +4,7 @@
 // anything is timed, so that a fast wrong engine cannot pass.
 
 #include "SamplePuzzles.h"
+#include "SolveFront.h"
 #include "SudokuSolverClasses.h"
 
 #include <benchmark/benchmark.h>
@@ -34,9 +35,9 @@ const TSample SampleList[] = {
 std::unique_ptr<TSudokuSolver> LoadedSolver(const Samples::TLines& Lines, bool KeepStep)
 {
     auto Solver = std::make_unique<TSudokuSolver>();
-    Solver->KeepStep = KeepStep;
-    Solver->AllowDeductionSolve = true;
-    Solver->AllowCombinationSolve = true;
+    TSolveOptions Options;
+    Options.KeepStep = KeepStep;
+    ApplySolveOptions(*Solver, Options);
     const TStringList Text(Lines);
     Solver->LoadFromStrings(&Text);
     return Solver;
@@ -153,11 +154,11 @@ void BM_SolveFile(benchmark::State& State, const char* File)
     for (const auto& Puzzle : Puzzles)
         if (!WarmUp(State, Puzzle, false))
             return;
+    TSolveOptions NoSteps;
+    NoSteps.KeepStep = false;
     for (auto _ : State) {
-        for (const auto& Puzzle : Puzzles) {
-            auto Solver = LoadedSolver(Puzzle, false);
-            benchmark::DoNotOptimize(Solver->Solve());
-        }
+        for (const auto& Puzzle : Puzzles)
+            benchmark::DoNotOptimize(RunSolve(TStringList(Puzzle), NoSteps).Outcome.Solved);
     }
     State.counters["puzzles"] = static_cast<double>(Puzzles.size());
     State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(Puzzles.size()));

@@ -1,13 +1,13 @@
 // libFuzzer target: arbitrary bytes as puzzle text, loaded, solved without
 // the search (exponential by design) and written back. Any input must end in
-// one of the engine's documented errors or in a result text that keeps the
+// one of the engine's own errors or in a result text that keeps the
 // givens; anything else stops the fuzzer.
 //
 // Input: the first byte picks the options (bit 0 KeepStep, bit 1
 // AllowDeductionSolve), the rest is cut into lines at each '\n'. A '\r' stays
 // in its line, and a text ending in '\n' has no empty last line.
 
-#include "SudokuSolverClasses.h"
+#include "SolveFront.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -117,22 +117,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::vector<std::string> Lines = CutLines(Data + 1, Size - 1);
     const bool Valid = IsPuzzleText(Lines);
 
-    TSudokuSolver Solver;
-    Solver.KeepStep = (Options & 1) != 0;
-    Solver.AllowDeductionSolve = (Options & 2) != 0;
-    Solver.AllowCombinationSolve = false;
+    TSolveOptions Settings;
+    Settings.KeepStep = (Options & 1) != 0;
+    Settings.AllowDeductionSolve = (Options & 2) != 0;
+    Settings.AllowCombinationSolve = false;
+    // Anything but the engine's own errors leaves RunSolve and stops the
+    // fuzzer as an uncaught exception.
+    const TSolveRun Run = RunSolve(TStringList(Lines), Settings);
+    const TSudokuSolver& Solver = *Run.Solver;
+    const TSolveOutcome& O = Run.Outcome;
+    Expect(!O.Stopped, "a solve without a stop flag was stopped");
 
-    TStringList Input(Lines);
-    const TSudokuGrid Before = Solver.Grid();
-    try {
-        Solver.LoadFromStrings(&Input);
-    } catch (const ESudokuSolverError& E) {
-        Expect(!Valid, "valid puzzle text rejected", E.Message());
-        Expect(E.Message() == "Chargement Impossible : Format Incorrect", "unexpected load message", E.Message());
-        Expect(Solver.Grid() == Before, "a rejected text changed the grid");
+    if (O.Error && O.Message == "Chargement Impossible : Format Incorrect") {
+        Expect(!Valid, "valid puzzle text rejected", O.Message);
+        Expect(Solver.Grid() == TSudokuGrid{}, "a rejected text changed the grid");
+        Expect(O.StepCount == 0, "steps of a text that was not loaded");
         return 0;
-    } catch (...) {
-        Fail("LoadFromStrings raised something other than ESudokuSolverError");
     }
     Expect(Valid, "malformed text accepted");
     for (int Y = 1; Y <= 9; ++Y)
@@ -140,31 +140,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Expect(Solver.Grid()[X][Y].Given == Lines[static_cast<std::size_t>(Y - 1)][static_cast<std::size_t>(X - 1)] - '0',
                    "Given differs from the text");
 
-    bool Solved = false;
-    try {
-        Solved = Solver.Solve();
-    } catch (const ESudokuSolverError& E) {
+    if (O.Error) {
         int Digit = 0, Number = 0;
         std::string Unit;
-        Expect(ParseRepeatMessage(E.Message(), Digit, Unit, Number), "unexpected solve message", E.Message());
-        Expect(RepeatIsReal(Lines, Digit, Unit, Number), "reported repetition is not in the givens", E.Message());
-        Expect(!Solver.DeductionSolveNeeded && !Solver.CombinationSolveNeeded, "flags set by a rejected puzzle");
-        Expect(Solver.StepCount() == (Solver.KeepStep ? 1 : 0), "steps of a rejected puzzle");
+        Expect(ParseRepeatMessage(O.Message, Digit, Unit, Number), "unexpected solve message", O.Message);
+        Expect(RepeatIsReal(Lines, Digit, Unit, Number), "reported repetition is not in the givens", O.Message);
+        Expect(!O.DeductionSolveNeeded && !O.CombinationSolveNeeded, "flags set by a rejected puzzle");
+        Expect(O.StepCount == (Settings.KeepStep ? 1 : 0), "steps of a rejected puzzle");
+        Expect(O.Result.empty(), "a rejected puzzle has a result");
         return 0;
-    } catch (...) {
-        Fail("Solve raised something other than ESudokuSolverError");
     }
 
-    Expect(!Solver.CombinationSolveNeeded, "the forbidden search ran");
-    Expect(Solver.DeductionSolveNeeded == Solver.AllowDeductionSolve, "deduction flag differs from its option");
-    Expect(Solved == TSudokuSolver::CheckGrid(Solver.Grid()), "result differs from the check of the grid");
+    Expect(!O.CombinationSolveNeeded, "the forbidden search ran");
+    Expect(O.DeductionSolveNeeded == Settings.AllowDeductionSolve, "deduction flag differs from its option");
+    Expect(O.Solved == TSudokuSolver::CheckGrid(Solver.Grid()), "result differs from the check of the grid");
 
-    TStringList Output;
-    Output.Add("left over"); // SaveToStrings replaces the whole list
-    Solver.SaveToStrings(&Output);
-    Expect(Output.Count() == 9, "result text is not nine lines");
+    Expect(O.Result.size() == 9, "result text is not nine lines");
     for (int Y = 1; Y <= 9; ++Y) {
-        const std::string& Out = Output.Lines()[static_cast<std::size_t>(Y - 1)];
+        const std::string& Out = O.Result[static_cast<std::size_t>(Y - 1)];
         Expect(Out.size() == 9, "result line is not nine characters", Out);
         for (int X = 1; X <= 9; ++X) {
             const char C = Out[static_cast<std::size_t>(X - 1)];
@@ -172,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Expect(C == ' ' || (C >= '1' && C <= '9'), "result character is neither a digit nor a space", Out);
             if (Given != '0')
                 Expect(C == Given, "a given moved or vanished", Out);
-            else if (!Solved)
+            else if (!O.Solved)
                 Expect(C == ' ', "an unsolved grid shows more than its givens", Out);
             else
                 Expect(C != ' ', "a solved grid has a blank", Out);
@@ -181,8 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     // Every recorded step answers the step queries with digits and candidate
     // lists in ascending order.
-    const int Steps = Solver.StepCount();
-    Expect(Solver.KeepStep ? Steps >= 1 : Steps == 0, "step count differs from KeepStep");
+    const int Steps = O.StepCount;
+    Expect(Steps == Solver.StepCount(), "outcome's step count differs from the solver's");
+    Expect(Settings.KeepStep ? Steps >= 1 : Steps == 0, "step count differs from KeepStep");
     for (int S = 0; S < Steps; ++S)
         for (std::uint8_t Y = 1; Y <= 9; ++Y)
             for (std::uint8_t X = 1; X <= 9; ++X) {

@@ -2,6 +2,7 @@
 
 #include "LineReader.h"
 #include "PuzzleText.h"
+#include "SolveFront.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
@@ -31,31 +32,26 @@ bool TFdOutput::Write(std::string_view Bytes)
 
 TPuzzleOutcome SolvePuzzle(std::string_view Line, const TCliOptions& Options)
 {
+    TSolveOptions Settings;
+    Settings.KeepStep = Options.KeepStep;
+    Settings.AllowDeductionSolve = Options.AllowDeductionSolve;
+    Settings.AllowCombinationSolve = Options.AllowCombinationSolve;
+    const TSolveRun Run = RunSolve(CutPuzzleLine(Line), Settings);
+    const TSolveOutcome& O = Run.Outcome;
+
     TPuzzleOutcome Outcome;
-    TSudokuSolver Solver;
-    Solver.KeepStep = Options.KeepStep;
-    Solver.AllowDeductionSolve = Options.AllowDeductionSolve;
-    Solver.AllowCombinationSolve = Options.AllowCombinationSolve;
-    try {
-        const TStringList Text = CutPuzzleLine(Line);
-        Solver.LoadFromStrings(&Text);
-        Outcome.Solved = Solver.Solve();
-    } catch (const Exception& E) {
-        Outcome.Error = true;
-        Outcome.Message = SanitizeForTerminal(E.Message());
-    } catch (const std::exception& E) {
-        Outcome.Error = true;
-        Outcome.Message = SanitizeForTerminal(E.what());
-    }
-    Outcome.DeductionSolveNeeded = Solver.DeductionSolveNeeded;
-    Outcome.CombinationSolveNeeded = Solver.CombinationSolveNeeded;
-    Outcome.StepCount = Solver.StepCount();
-    Outcome.MicroSeconds = Solver.MicroSeconds();
+    Outcome.Error = O.Error || O.Stopped;
+    Outcome.Message = SanitizeForTerminal(O.Message);
+    Outcome.Solved = O.Solved;
+    Outcome.DeductionSolveNeeded = O.DeductionSolveNeeded;
+    Outcome.CombinationSolveNeeded = O.CombinationSolveNeeded;
+    Outcome.StepCount = O.StepCount;
+    Outcome.MicroSeconds = O.MicroSeconds;
     if (!Outcome.Error)
-        Outcome.Result = ResultLine(Solver);
+        Outcome.Result = ResultLine(*Run.Solver);
     if (Options.Steps)
         for (int K = 0; K < Outcome.StepCount; ++K)
-            AppendStepLine(Outcome.StepLines, Solver, K);
+            AppendStepLine(Outcome.StepLines, *Run.Solver, K);
     return Outcome;
 }
 

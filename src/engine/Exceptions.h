@@ -1,6 +1,7 @@
 #pragma once
 // The engine's error classes: a general exception that carries a message,
-// the solver's own errors, and the index error of an owned list.
+// the solver's own errors, a stopped solve, and the index error of an owned
+// list.
 
 #include <exception>
 #include <string>
@@ -17,6 +18,12 @@ private:
 
 // Raised for malformed puzzle text and for repeated givens.
 class ESudokuSolverError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Raised by a solve whose stop flag was set while it ran.
+class ESolveStopped : public Exception {
 public:
     using Exception::Exception;
 };

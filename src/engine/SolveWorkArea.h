@@ -35,6 +35,22 @@ public:
     // keeps Value 0; the tables and the candidates are left unchanged.
     bool SolveByPrunedSearch(TOpenCell* Node);
 
+    // The stop flag: CheckStop reads it now, PollStop every few thousand
+    // calls, cheap enough for every node of a search. Both raise
+    // ESolveStopped once it is set.
+    void CheckStop() const
+    {
+        if (FSolver.StopFlag != nullptr && FSolver.StopFlag->load(std::memory_order_relaxed))
+            throw ESolveStopped("solve stopped");
+    }
+    void PollStop()
+    {
+        if (--FPollsLeft == 0) {
+            FPollsLeft = PollInterval;
+            CheckStop();
+        }
+    }
+
     TDigitTable ColumnDigits{};
     TDigitTable RowDigits{};
     TDigitTable BlockDigits{};
@@ -44,6 +60,9 @@ public:
     TOpenCell Sentinel{};
 
 private:
+    static constexpr std::uint32_t PollInterval = 4096;
+
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;
+    std::uint32_t FPollsLeft = PollInterval;
 };

@@ -29,6 +29,7 @@ bool TSolveWorkArea::SolveByCombination(TOpenCell* Node)
 {
     if (Node == nullptr)
         return true;
+    PollStop();
     TSudokuCell& C = *Node->Cell;
     const std::uint8_t X = Node->X;
     const std::uint8_t Y = Node->Y;
@@ -40,8 +41,9 @@ bool TSolveWorkArea::SolveByCombination(TOpenCell* Node)
         Left &= Left - 1;
         if (!TryDigit(X, Y, Digit))
             continue;
-        // Nothing below raises, so the release needs no guard: it follows
-        // both the way out with a solution and the way back.
+        // Only a stop raises below, and the tables then end with the work
+        // area, so the release needs no guard: it follows both the way out
+        // with a solution and the way back.
         C.Value = Digit;
         const bool Solved = SolveByCombination(Node->Next);
         ReleaseDigit(X, Y, Digit);

@@ -129,11 +129,12 @@ bool TSudokuSolver::SolveGrid()
         AddStep();
         if (AllowDeductionSolve) {
             DeductionSolveNeeded = true;
-            while (Work.Head() != nullptr && Work.ReduceCandidates() && Work.FindSingles(Work.Head())) {
-            }
+            while (Work.Head() != nullptr && Work.ReduceCandidates() && Work.FindSingles(Work.Head()))
+                Work.CheckStop();
         }
         if (AllowCombinationSolve && Work.Head() != nullptr) {
             CombinationSolveNeeded = true;
+            Work.CheckStop();
             if (SearchMethod == TSearchMethod::Plain)
                 Work.SolveByCombination(Work.Head());
             else

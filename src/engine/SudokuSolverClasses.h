@@ -12,6 +12,7 @@
 #include "TextLines.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -154,6 +155,9 @@ public:
     bool DeductionSolveNeeded = false;
     bool AllowCombinationSolve = false;
     bool CombinationSolveNeeded = false;
+    // When set, and set to true while a solve runs, Solve raises
+    // ESolveStopped soon after; a solve that is not stopped is unchanged.
+    const std::atomic<bool>* StopFlag = nullptr;
     TSearchMethod SearchMethod = TSearchMethod::Pruned;
 };
 

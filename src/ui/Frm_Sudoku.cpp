@@ -3,6 +3,7 @@
 #include "ExceptionDisplay.h"
 #include "FormFonts.h"
 #include "PerformanceCounter.h"
+#include "SolveFront.h"
 #include "SudokuDesignController.h"
 #include "ui_Frm_Sudoku.h"
 
@@ -50,9 +51,11 @@ void TFrmSudoku::BtnSudokuSolverClick(QObject* /*Sender*/)
         ui->TrackBarSteps->setVisible(ui->CheckBoxKeepStep->isChecked());
 
         TSudokuSolver& Solver = *DesignController().Solver();
-        Solver.KeepStep = DesignController().TrackBar() != nullptr;
-        Solver.AllowDeductionSolve = ui->CheckBoxAllowDeductionSolve->isChecked();
-        Solver.AllowCombinationSolve = ui->CheckBoxAllowCombinationSolve->isChecked();
+        TSolveOptions Options;
+        Options.KeepStep = DesignController().TrackBar() != nullptr;
+        Options.AllowDeductionSolve = ui->CheckBoxAllowDeductionSolve->isChecked();
+        Options.AllowCombinationSolve = ui->CheckBoxAllowCombinationSolve->isChecked();
+        ApplySolveOptions(Solver, Options);
 
         Solver.LoadFromStrings(&ui->MemoInput->Lines());
         ui->lblMicroSeconds->setText(QStringLiteral("..."));

@@ -59,7 +59,7 @@ TEST(CheckSolution, BlocksAreCheckedApartFromRowsAndColumns)
 
 TEST(CheckSolution, CompleteTypedGridPassesWithBothPhasesOff)
 {
-    auto Solver = MakeLoadedSolver(Samples::FacileSolution, {.Deduction = false, .Combination = false});
+    auto Solver = MakeLoadedSolver(Samples::FacileSolution, Phases(false, false));
     EXPECT_TRUE(Solver->Solve());
     EXPECT_TRUE(Solver->CheckSolution());
 }

@@ -74,7 +74,7 @@ TEST(Combination, FirstSolutionInListOrderWithAscendingDigits)
     Samples::TLines Lines = Samples::FacileSolution;
     for (const auto& [X, Y] : {std::pair{1, 4}, {7, 4}, {1, 5}, {7, 5}})
         Lines[static_cast<size_t>(Y - 1)][static_cast<size_t>(X - 1)] = '0';
-    auto Solver = MakeLoadedSolver(Lines, {.Deduction = false, .Combination = true});
+    auto Solver = MakeLoadedSolver(Lines, Phases(false, true));
     ASSERT_TRUE(Solver->Solve());
     Samples::TLines Expected = Samples::FacileSolution;
     Expected[3] = "285619734";
@@ -84,7 +84,7 @@ TEST(Combination, FirstSolutionInListOrderWithAscendingDigits)
 
 TEST(Combination, EmptyGridGetsSmallestDigitInEveryCell)
 {
-    auto Solver = MakeLoadedSolver(Samples::TLines(9, "000000000"), {.Deduction = false, .Combination = true});
+    auto Solver = MakeLoadedSolver(Samples::TLines(9, "000000000"), Phases(false, true));
     ASSERT_TRUE(Solver->Solve());
     const Samples::TLines Expected = {"123456789", "456789123", "789123456", "214365897", "365897214",
                                       "897214365", "531642978", "642978531", "978531642"};
@@ -93,7 +93,7 @@ TEST(Combination, EmptyGridGetsSmallestDigitInEveryCell)
 
 TEST(Combination, CellsFilledBySearchKeepTheirCandidates)
 {
-    auto Solver = MakeLoadedSolver(Samples::EasterMonster, {.Deduction = false, .Combination = true});
+    auto Solver = MakeLoadedSolver(Samples::EasterMonster, Phases(false, true));
     ASSERT_TRUE(Solver->Solve());
     for (int D = 1; D <= 9; ++D)
         EXPECT_TRUE(Solver->Grid()[2][1].Candidates[D]);

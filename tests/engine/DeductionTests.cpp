@@ -6,7 +6,7 @@ namespace {
 
 TEST(Deduction, FacileTurnByTurn)
 {
-    auto Solver = MakeLoadedSolver(Samples::Facile, {.Deduction = true, .Combination = false});
+    auto Solver = MakeLoadedSolver(Samples::Facile, Phases(true, false));
     ASSERT_TRUE(Solver->Solve());
     ASSERT_EQ(Solver->StepCount(), 14);
     // Steps: 0 the preparation, then per turn the elimination, the walk and
@@ -29,7 +29,7 @@ TEST(Deduction, FacileTurnByTurn)
 
 TEST(Deduction, WalkOnlyPassRecordsTwoIdenticalSteps)
 {
-    auto Solver = MakeLoadedSolver(Samples::Facile, {.Deduction = true, .Combination = false});
+    auto Solver = MakeLoadedSolver(Samples::Facile, Phases(true, false));
     ASSERT_TRUE(Solver->Solve());
     for (std::uint8_t Y = 1; Y <= 9; ++Y)
         for (std::uint8_t X = 1; X <= 9; ++X) {
@@ -40,7 +40,7 @@ TEST(Deduction, WalkOnlyPassRecordsTwoIdenticalSteps)
 
 TEST(Deduction, LastSettledCellKeepsItsDigitAsCandidate)
 {
-    auto Solver = MakeLoadedSolver(Samples::Facile, {.Deduction = true, .Combination = false});
+    auto Solver = MakeLoadedSolver(Samples::Facile, Phases(true, false));
     ASSERT_TRUE(Solver->Solve());
     EXPECT_EQ(Solver->GetStepValue(10, 2, 2), 0);
     EXPECT_EQ(Solver->GetStepValue(11, 2, 2), 7);
@@ -55,7 +55,7 @@ TEST(Deduction, LastSettledCellKeepsItsDigitAsCandidate)
 
 TEST(Deduction, EscargotScanSettlesOneCellThenNothing)
 {
-    auto Solver = MakeLoadedSolver(Samples::EscargotKZ, {.Deduction = true, .Combination = false});
+    auto Solver = MakeLoadedSolver(Samples::EscargotKZ, Phases(true, false));
     ASSERT_FALSE(Solver->Solve());
     ASSERT_EQ(Solver->StepCount(), 4); // preparation, elimination, scan, elimination
     EXPECT_EQ(CellsWithDigit(*Solver, 1), 23);
@@ -65,7 +65,7 @@ TEST(Deduction, EscargotScanSettlesOneCellThenNothing)
 
 TEST(Deduction, EasterMonsterIsLeftWhole)
 {
-    auto Solver = MakeLoadedSolver(Samples::EasterMonster, {.Deduction = true, .Combination = false});
+    auto Solver = MakeLoadedSolver(Samples::EasterMonster, Phases(true, false));
     ASSERT_FALSE(Solver->Solve());
     EXPECT_EQ(Solver->StepCount(), 2);
     EXPECT_EQ(CellsWithDigit(*Solver, 1), 21);
@@ -73,7 +73,7 @@ TEST(Deduction, EasterMonsterIsLeftWhole)
 
 TEST(Deduction, GridWithoutGivensChangesNothing)
 {
-    auto Solver = MakeLoadedSolver(Samples::TLines(9, "000000000"), {.Deduction = true, .Combination = false});
+    auto Solver = MakeLoadedSolver(Samples::TLines(9, "000000000"), Phases(true, false));
     ASSERT_FALSE(Solver->Solve());
     EXPECT_EQ(Solver->StepCount(), 1);
     for (std::uint8_t Y = 1; Y <= 9; ++Y)

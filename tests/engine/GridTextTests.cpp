@@ -123,7 +123,7 @@ TEST(SaveToStrings, NoListDoesNothing)
 TEST(SaveToStrings, UnsolvedGridShowsGivensOnly)
 {
     // Deduction settles cells of this puzzle but cannot finish it.
-    auto Solver = MakeLoadedSolver(Samples::EscargotKZ, {.Deduction = true, .Combination = false});
+    auto Solver = MakeLoadedSolver(Samples::EscargotKZ, Phases(true, false));
     ASSERT_FALSE(Solver->Solve());
     Samples::TLines Expected = Samples::EscargotKZ;
     for (auto& Line : Expected)

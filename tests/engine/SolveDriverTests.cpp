@@ -56,18 +56,18 @@ TEST_P(SolveOutcome, FlagsStepsAndResult)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Samples, SolveOutcome, ::testing::Values(
-    TOutcomeCase{"FacileBoth",            Samples::Facile,         {true,  true},  true,  true,  false, 14},
-    TOutcomeCase{"FacileCombinationOnly", Samples::Facile,         {false, true},  true,  false, true,  2},
-    TOutcomeCase{"FacileNeither",         Samples::Facile,         {false, false}, false, false, false, 1},
-    TOutcomeCase{"FacileNoSteps",         Samples::Facile,         {true, true, false}, true, true, false, 0},
-    TOutcomeCase{"EscargotDeductionOnly", Samples::EscargotKZ,     {true,  false}, false, true,  false, 4},
-    TOutcomeCase{"EscargotBoth",          Samples::EscargotKZ,     {true,  true},  true,  true,  true,  5},
-    TOutcomeCase{"EasterMonsterBoth",     Samples::EasterMonster,  {true,  true},  true,  true,  true,  3},
-    TOutcomeCase{"SolutionAsInput",       Samples::FacileSolution, {true,  true},  true,  true,  false, 2},
-    TOutcomeCase{"SolutionNeither",       Samples::FacileSolution, {false, false}, true,  false, false, 2},
-    TOutcomeCase{"EmptyGrid",             EmptyGrid,               {true,  true},  true,  true,  true,  2},
-    TOutcomeCase{"EmptyGridDeductionOnly",EmptyGrid,               {true,  false}, false, true,  false, 1},
-    TOutcomeCase{"NoCandidateLeft",       NoCandidateLeft,         {true,  true},  false, true,  true,  2}),
+    TOutcomeCase{"FacileBoth",            Samples::Facile,         Phases(true, true),  true,  true,  false, 14},
+    TOutcomeCase{"FacileCombinationOnly", Samples::Facile,         Phases(false, true),  true,  false, true,  2},
+    TOutcomeCase{"FacileNeither",         Samples::Facile,         Phases(false, false), false, false, false, 1},
+    TOutcomeCase{"FacileNoSteps",         Samples::Facile,         Phases(true, true, false), true, true, false, 0},
+    TOutcomeCase{"EscargotDeductionOnly", Samples::EscargotKZ,     Phases(true, false), false, true,  false, 4},
+    TOutcomeCase{"EscargotBoth",          Samples::EscargotKZ,     Phases(true, true),  true,  true,  true,  5},
+    TOutcomeCase{"EasterMonsterBoth",     Samples::EasterMonster,  Phases(true, true),  true,  true,  true,  3},
+    TOutcomeCase{"SolutionAsInput",       Samples::FacileSolution, Phases(true, true),  true,  true,  false, 2},
+    TOutcomeCase{"SolutionNeither",       Samples::FacileSolution, Phases(false, false), true,  false, false, 2},
+    TOutcomeCase{"EmptyGrid",             EmptyGrid,               Phases(true, true),  true,  true,  true,  2},
+    TOutcomeCase{"EmptyGridDeductionOnly",EmptyGrid,               Phases(true, false), false, true,  false, 1},
+    TOutcomeCase{"NoCandidateLeft",       NoCandidateLeft,         Phases(true, true),  false, true,  true,  2}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
@@ -190,7 +190,7 @@ TEST(FormatMicroSeconds, Table)
 
 TEST(Solve, StoresElapsedTime)
 {
-    auto Solver = MakeLoadedSolver(Samples::EasterMonster, {.Steps = false});
+    auto Solver = MakeLoadedSolver(Samples::EasterMonster, {.KeepStep = false});
     ASSERT_TRUE(Solver->Solve());
     EXPECT_GT(Solver->MicroSeconds(), 0u) << "a hard search takes more than a microsecond";
     EXPECT_EQ(Solver->GetElapsedText(), TSudokuSolver::FormatMicroSeconds(Solver->MicroSeconds()));

@@ -3,22 +3,27 @@
 // chosen options, read results back as text.
 
 #include "SamplePuzzles.h"
+#include "SolveFront.h"
 #include "SudokuSolverClasses.h"
 
 #include <memory>
 
-struct TSolveOptions {
-    bool Deduction = true;
-    bool Combination = true;
-    bool Steps = true;
-};
+// The two phases, and the steps, as the test tables list them.
+inline TSolveOptions Phases(bool Deduction, bool Combination, bool Steps = true)
+{
+    TSolveOptions Options;
+    Options.KeepStep = Steps;
+    Options.AllowDeductionSolve = Deduction;
+    Options.AllowCombinationSolve = Combination;
+    return Options;
+}
 
-inline std::unique_ptr<TSudokuSolver> MakeLoadedSolver(const Samples::TLines& Lines, TSolveOptions Options = {})
+// A solver set from Options with Lines loaded, for tests that watch the
+// solve itself: its steps, its errors, its work area.
+inline std::unique_ptr<TSudokuSolver> MakeLoadedSolver(const Samples::TLines& Lines, const TSolveOptions& Options = {})
 {
     auto Solver = std::make_unique<TSudokuSolver>();
-    Solver->KeepStep = Options.Steps;
-    Solver->AllowDeductionSolve = Options.Deduction;
-    Solver->AllowCombinationSolve = Options.Combination;
+    ApplySolveOptions(*Solver, Options);
     TStringList Text(Lines);
     Solver->LoadFromStrings(&Text);
     return Solver;

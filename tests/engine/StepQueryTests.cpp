@@ -68,7 +68,7 @@ TEST(StepQueries, StepOutsideTheListRaisesTheIndexError)
 
 TEST(StepQueries, WithoutKeepStepEveryStepNumberReadsTheLiveGrid)
 {
-    auto Solver = MakeLoadedSolver(Samples::EscargotKZ, {.Deduction = true, .Combination = false, .Steps = false});
+    auto Solver = MakeLoadedSolver(Samples::EscargotKZ, Phases(true, false, false));
     ASSERT_FALSE(Solver->Solve());
     EXPECT_EQ(Solver->StepCount(), 0);
     for (const int Step : {-1, 0, 5, 1000000})

@@ -3,6 +3,7 @@
 #include "FormFonts.h"
 #include "GridPixels.h"
 #include "SamplePuzzles.h"
+#include "SolveFront.h"
 #include "StringGrid.h"
 #include "SudokuDesignController.h"
 #include "TrackBar.h"
@@ -23,21 +24,21 @@ private:
     int& FDestroyed;
 };
 
-void LoadAndSolve(TSudokuSolver& Solver, const Samples::TLines& Lines)
+// Sets up the viewer's own solver, as the window does, loads and solves.
+void LoadAndSolve(TSudokuSolver& Solver, const Samples::TLines& Lines, const TSolveOptions& Options)
 {
+    ApplySolveOptions(Solver, Options);
     TStringList Text(Lines);
     Solver.LoadFromStrings(&Text);
     Solver.Solve();
 }
 
+// A solved solver for the viewer to own.
 TSudokuSolver* SolvedSolver(const Samples::TLines& Lines, bool KeepStep)
 {
-    auto* Solver = new TSudokuSolver;
-    Solver->KeepStep = KeepStep;
-    Solver->AllowDeductionSolve = true;
-    Solver->AllowCombinationSolve = true;
-    LoadAndSolve(*Solver, Lines);
-    return Solver;
+    TSolveOptions Options;
+    Options.KeepStep = KeepStep;
+    return RunSolve(TStringList(Lines), Options).Solver.release();
 }
 
 // The 81 cell texts, row by row.
@@ -120,10 +121,7 @@ private slots:
         QCOMPARE(Bar->Max(), 0);
         QCOMPARE(Bar->Position(), 0);
         TSudokuSolver& Solver = *Viewer->Solver();
-        Solver.KeepStep = true;
-        Solver.AllowDeductionSolve = true;
-        Solver.AllowCombinationSolve = true;
-        LoadAndSolve(Solver, Samples::Facile);
+        LoadAndSolve(Solver, Samples::Facile, {});
         Viewer->UpdateView();
 
         const int N = Solver.StepCount();
@@ -177,9 +175,7 @@ private slots:
         QCOMPARE(Viewer->TrackBar(), nullptr);
         QCOMPARE(Viewer->CurrentStep(), 0);
         TSudokuSolver& Solver = *Viewer->Solver();
-        Solver.AllowDeductionSolve = true;
-        Solver.AllowCombinationSolve = true;
-        LoadAndSolve(Solver, Samples::Facile);
+        LoadAndSolve(Solver, Samples::Facile, {.KeepStep = false});
         Viewer->UpdateView();
         QCOMPARE(Solver.StepCount(), 0);
         QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
@@ -321,9 +317,7 @@ private slots:
         Viewer->SetSolver(new TSudokuSolver);
         Viewer->SetTrackBar(Bar.get());
         TSudokuSolver& Solver = *Viewer->Solver();
-        Solver.KeepStep = true;
-        Solver.AllowDeductionSolve = true;
-        LoadAndSolve(Solver, Samples::Facile);
+        LoadAndSolve(Solver, Samples::Facile, {.AllowCombinationSolve = false});
         Viewer->UpdateView();
 
         QImage Image = Grid->grab().toImage();

@@ -1,0 +1,48 @@
+#pragma once
+// One front for a solve: set a solver up from a few options, load nine lines
+// of puzzle text, solve, and read the outcome. The window, the batch tool,
+// the benchmarks, the tests and the fuzzers all solve through it, so the
+// order of those steps and the errors they catch are written once.
+
+#include "SudokuSolverClasses.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TSolveOptions {
+    bool KeepStep = true;
+    bool AllowDeductionSolve = true;
+    bool AllowCombinationSolve = true;
+    // Set from another thread to end a running solve early; may stay null.
+    const std::atomic<bool>* StopFlag = nullptr;
+};
+
+struct TSolveOutcome {
+    bool Error = false;   // the text was rejected or a given repeats; Message says which
+    bool Stopped = false; // the stop flag ended the solve before it finished
+    std::string Message;  // the engine's message, for an error or a stop
+    bool Solved = false;
+    bool DeductionSolveNeeded = false;
+    bool CombinationSolveNeeded = false;
+    int StepCount = 0;
+    std::uint32_t MicroSeconds = 0;
+    std::vector<std::string> Result; // the result text, unless an error or a stop ended the solve
+};
+
+// The solver after its solve, for callers that read its steps or its grid,
+// and what the solve came to.
+struct TSolveRun {
+    std::unique_ptr<TSudokuSolver> Solver;
+    TSolveOutcome Outcome;
+};
+
+// Copies the options into a solver that is about to load its puzzle.
+void ApplySolveOptions(TSudokuSolver& Solver, const TSolveOptions& Options);
+
+// Loads Lines into a new solver set from Options and solves it. The engine's
+// own errors end up in the outcome; anything else, running out of memory
+// for one, is no verdict on the puzzle and reaches the caller.
+TSolveRun RunSolve(const TStrings& Lines, const TSolveOptions& Options);
