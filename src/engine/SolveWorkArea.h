@@ -48,7 +48,16 @@ public:
         if (--FPollsLeft == 0) {
             FPollsLeft = PollInterval;
             CheckStop();
+            CheckNodeLimit();
         }
+    }
+    // The search's node limit (a test's bound on the plain search), checked
+    // at the same pace as the stop flag.
+    void CheckNodeLimit()
+    {
+        FPolls += PollInterval;
+        if (FSolver.SearchNodeLimit != 0 && FPolls >= FSolver.SearchNodeLimit)
+            throw ESolveStopped("search node limit reached");
     }
 
     TDigitTable ColumnDigits{};
@@ -65,4 +74,5 @@ private:
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;
     std::uint32_t FPollsLeft = PollInterval;
+    std::uint64_t FPolls = 0;
 };

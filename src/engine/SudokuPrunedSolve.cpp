@@ -12,6 +12,23 @@ int CellOf(int X, int Y)
     return 9 * (Y - 1) + X - 1;
 }
 
+// The stop flag for a count, which runs without a work area: read every
+// few thousand nodes, as the work area's PollStop does.
+struct TCountPoll {
+    const std::atomic<bool>* Flag;
+    std::uint32_t Left = 4096;
+
+    static void Poll(void* Context)
+    {
+        auto& P = *static_cast<TCountPoll*>(Context);
+        if (--P.Left == 0) {
+            P.Left = 4096;
+            if (P.Flag->load(std::memory_order_relaxed))
+                throw ESolveStopped("solve stopped");
+        }
+    }
+};
+
 }
 
 bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
@@ -33,6 +50,7 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
         Search.FreeDigits(18 + I - 1, static_cast<std::uint16_t>(~DigitBits::Of(BlockDigits[I])));
     }
     Search.Finish();
+    Search.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
     if (!Search.FindFirst())
         return false;
     for (TOpenCell* N = Node; N != nullptr; N = N->Next)
@@ -40,7 +58,7 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
     return true;
 }
 
-std::uint64_t CountSolutions(const TSudokuGrid& Grid, std::uint64_t Limit)
+std::uint64_t CountSolutions(const TSudokuGrid& Grid, std::uint64_t Limit, const std::atomic<bool>* StopFlag)
 {
     TArray1<unsigned, 9> Row{}, Column{}, Block{};
     for (int Y = 1; Y <= 9; ++Y)
@@ -62,5 +80,8 @@ std::uint64_t CountSolutions(const TSudokuGrid& Grid, std::uint64_t Limit)
         Search.FreeDigits(18 + I - 1, static_cast<std::uint16_t>(~Block[I]));
     }
     Search.Finish();
+    TCountPoll Poll{StopFlag};
+    if (StopFlag != nullptr)
+        Search.SetPoll(&TCountPoll::Poll, &Poll);
     return Search.Count(Limit);
 }
