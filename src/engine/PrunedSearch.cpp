@@ -289,7 +289,7 @@ bool TPrunedSearch::Probe()
     return true;
 }
 
-bool TPrunedSearch::FindFirst()
+bool TPrunedSearch::FindFirst(int Budget)
 {
     FNodes = 0;
     FFound = 0;
@@ -311,7 +311,6 @@ bool TPrunedSearch::FindFirst()
         return false;
     // Most puzzles end here: with propagation, the search in list order
     // meets few dead ends.
-    int Budget = FixedOrderBudget;
     if (const int R = FixedOrder(0, Budget); R >= 0)
         return R == 1;
     // Two completions at most, most constrained cell first: none, the search

@@ -55,7 +55,9 @@ public:
 
     // The first assignment in list order with ascending digits. True when
     // there is one; Result()[Cell] is then its digit for every open cell.
-    bool FindFirst();
+    // The fixed-order search visits at most Budget nodes before the
+    // completion tests take over (tests give 0 to reach those at once).
+    bool FindFirst(int Budget = FixedOrderBudget);
     // The number of assignments, counted up to Limit (at least 1).
     std::uint64_t Count(std::uint64_t Limit);
 
@@ -64,7 +66,9 @@ public:
     std::uint64_t Nodes() const { return FNodes; }
 
     // The fixed-order search with propagation visits at most this many
-    // nodes before the completion tests take over.
+    // nodes before the completion tests take over: enough for nearly every
+    // puzzle with one solution, few enough that a puzzle with many costs
+    // little before the tests start.
     static constexpr int FixedOrderBudget = 200;
 
 private:

@@ -3,6 +3,7 @@
 // singles pass and the list of open cells. It lives on the stack of
 // SolveGrid and dies with it; nothing of it is kept in the solver.
 
+#include "PrunedSearch.h"
 #include "SudokuSolverClasses.h"
 
 using TDigitTable = TArray1<TDigitSet, 9>;                  // [unit 1..9][digit 1..9]
@@ -33,7 +34,8 @@ public:
     // The same result as SolveByCombination(Node), by the pruned search:
     // on success every open cell from Node on holds its digit, else each
     // keeps Value 0; the tables and the candidates are left unchanged.
-    bool SolveByPrunedSearch(TOpenCell* Node);
+    // FixedOrderBudget: see TPrunedSearch::FindFirst.
+    bool SolveByPrunedSearch(TOpenCell* Node, int FixedOrderBudget = TPrunedSearch::FixedOrderBudget);
 
     // The stop flag: CheckStop reads it now, PollStop every few thousand
     // calls, cheap enough for every node of a search. Both raise

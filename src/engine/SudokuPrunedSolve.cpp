@@ -31,7 +31,7 @@ struct TCountPoll {
 
 }
 
-bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
+bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node, int FixedOrderBudget)
 {
     TPrunedSearch Search;
     Search.Begin();
@@ -51,7 +51,7 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
     }
     Search.Finish();
     Search.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
-    if (!Search.FindFirst())
+    if (!Search.FindFirst(FixedOrderBudget))
         return false;
     for (TOpenCell* N = Node; N != nullptr; N = N->Next)
         N->Cell->Value = Search.Result()[static_cast<size_t>(CellOf(N->X, N->Y))];

@@ -16,6 +16,7 @@
 // with few; a long run, with 100000 or more, compares many more.
 // ORVI_DIFFERENTIAL_SEED changes the seed.
 
+#include "SolveWorkArea.h"
 #include "SolverTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,34 @@ bool RepeatsADigit(const TSudokuSolver& Solver)
     return false;
 }
 
+// The Values that the pruned search leaves when its completion tests start
+// at once, without the fixed-order search first: SolveGrid's phases by
+// hand, up to the search. Empty for a repeated given.
+std::vector<int> ValuesWithCompletionTestsOnly(const Samples::TLines& Lines, bool Deduction)
+{
+    TSudokuSolver Solver;
+    const TStringList Text(Lines);
+    Solver.LoadFromStrings(&Text);
+    {
+        TSolveWorkArea Work(Solver);
+        try {
+            Work.PrepareCells();
+        } catch (const ESudokuSolverError&) {
+            return {};
+        }
+        if (Deduction)
+            while (Work.Head() != nullptr && Work.ReduceCandidates() && Work.FindSingles(Work.Head())) {
+            }
+        if (Work.Head() != nullptr)
+            Work.SolveByPrunedSearch(Work.Head(), 0);
+    }
+    std::vector<int> Values;
+    for (int Row = 1; Row <= 9; ++Row)
+        for (int Col = 1; Col <= 9; ++Col)
+            Values.push_back(Solver.Grid()[Col][Row].Value);
+    return Values;
+}
+
 struct TTally {
     std::uint64_t Compared = 0;
     std::uint64_t PlainStopped = 0;
@@ -148,6 +177,14 @@ void Compare(const std::string& Puzzle, const char* Source, TTally& Tally)
         Tally.Errors += Pruned.Outcome.Error;
         const std::string Diff = Difference(Plain, Pruned);
         ASSERT_EQ(Diff, "") << Source << " " << Puzzle << (Deduction ? " with" : " without") << " deduction";
+        if (!Plain.Outcome.Error) {
+            std::vector<int> Values;
+            for (int Row = 1; Row <= 9; ++Row)
+                for (int Col = 1; Col <= 9; ++Col)
+                    Values.push_back(Plain.Solver->Grid()[Col][Row].Value);
+            ASSERT_EQ(ValuesWithCompletionTestsOnly(Lines, Deduction), Values)
+                << Source << " " << Puzzle << (Deduction ? " with" : " without") << " deduction, completion tests only";
+        }
     }
 }
 
@@ -162,16 +199,20 @@ TEST(SearchDifferential, SamplesAndPuzzleFiles)
     const auto Hard = ReadPuzzleLines(ORVI_BENCH_DATA_DIR "/hard.txt", Cap);
     ASSERT_FALSE(Expert.empty());
     ASSERT_FALSE(Hard.empty());
+    TTally ExpertTally;
     for (const auto& P : Expert)
-        Compare(P, "qqwing-expert-1000.txt", Tally);
+        Compare(P, "qqwing-expert-1000.txt", ExpertTally);
+    // Most of the expert puzzles are within the plain search's limit even
+    // without deduction; the hard ones are there for the solves with it.
+    EXPECT_GE(ExpertTally.Compared, 2 * Expert.size() * 9 / 10);
+    TTally HardTally;
     for (const auto& P : Hard)
-        Compare(P, "hard.txt", Tally);
-    // The plain search without deduction reaches its limit on some of the
-    // hard puzzles; the rest must be compared.
-    const std::uint64_t Solves = 2 * (7 + Expert.size() + Hard.size());
-    EXPECT_GE(Tally.Compared, Solves * 9 / 10);
-    std::printf("compared %llu of %llu solves; the plain search reached its node limit in the others\n",
-                static_cast<unsigned long long>(Tally.Compared), static_cast<unsigned long long>(Solves));
+        Compare(P, "hard.txt", HardTally);
+    EXPECT_GE(HardTally.Compared, Hard.size());
+    std::printf("compared %llu expert and %llu hard solves; the plain search reached its node limit in %llu and %llu\n",
+                static_cast<unsigned long long>(ExpertTally.Compared), static_cast<unsigned long long>(HardTally.Compared),
+                static_cast<unsigned long long>(ExpertTally.PlainStopped),
+                static_cast<unsigned long long>(HardTally.PlainStopped));
 }
 
 // A random relabelling of digits, rows within bands, bands, columns within
