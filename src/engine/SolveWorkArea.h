@@ -11,7 +11,10 @@ using TCountTable = TArray1<TArray1<std::uint8_t, 9>, 9>;  // [unit 1..9][digit 
 
 class TSolveWorkArea {
 public:
-    explicit TSolveWorkArea(TSudokuSolver& Solver) : FSolver(Solver), FGrid(Solver.FGrid) {}
+    explicit TSolveWorkArea(TSudokuSolver& Solver)
+        : FSolver(Solver), FGrid(Solver.FGrid), FStopFlag(Solver.StopFlag)
+    {
+    }
     // The nodes still open when the solve ends go with the work area.
     ~TSolveWorkArea() { TSudokuSolver::FreeOpenCells(Head()); }
     TSolveWorkArea(const TSolveWorkArea&) = delete;
@@ -42,12 +45,12 @@ public:
     // ESolveStopped once it is set.
     void CheckStop() const
     {
-        if (FSolver.StopFlag != nullptr && FSolver.StopFlag->load(std::memory_order_relaxed))
+        if (FStopFlag != nullptr && FStopFlag->load(std::memory_order_relaxed))
             throw ESolveStopped("solve stopped");
     }
     void PollStop()
     {
-        if (--FPollsLeft == 0) {
+        if (FStopFlag != nullptr && --FPollsLeft == 0) [[unlikely]] {
             FPollsLeft = PollInterval;
             CheckStop();
             CheckNodeLimit();
@@ -75,6 +78,7 @@ private:
 
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;
+    const std::atomic<bool>* FStopFlag;
     std::uint32_t FPollsLeft = PollInterval;
     std::uint64_t FPolls = 0;
 };
