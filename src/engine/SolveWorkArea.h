@@ -12,7 +12,8 @@ using TCountTable = TArray1<TArray1<std::uint8_t, 9>, 9>;  // [unit 1..9][digit 
 class TSolveWorkArea {
 public:
     explicit TSolveWorkArea(TSudokuSolver& Solver)
-        : FSolver(Solver), FGrid(Solver.FGrid), FStopFlag(Solver.StopFlag)
+        : FSolver(Solver), FGrid(Solver.FGrid), FStopFlag(Solver.StopFlag),
+          FPolling(Solver.StopFlag != nullptr || Solver.SearchNodeLimit != 0)
     {
     }
     // The nodes still open when the solve ends go with the work area.
@@ -50,7 +51,7 @@ public:
     }
     void PollStop()
     {
-        if (FStopFlag != nullptr && --FPollsLeft == 0) [[unlikely]] {
+        if (FPolling && --FPollsLeft == 0) [[unlikely]] {
             FPollsLeft = PollInterval;
             CheckStop();
             CheckNodeLimit();
@@ -79,6 +80,7 @@ private:
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;
     const std::atomic<bool>* FStopFlag;
+    bool FPolling; // a stop flag or a node limit is set
     std::uint32_t FPollsLeft = PollInterval;
     std::uint64_t FPolls = 0;
 };
