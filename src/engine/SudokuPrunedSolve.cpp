@@ -50,7 +50,8 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node, int FixedOrderBudget)
         Search.FreeDigits(18 + I - 1, static_cast<std::uint16_t>(~DigitBits::Of(BlockDigits[I])));
     }
     Search.Finish();
-    Search.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
+    if (FPolling)
+        Search.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
     if (!Search.FindFirst(FixedOrderBudget))
         return false;
     for (TOpenCell* N = Node; N != nullptr; N = N->Next)
