@@ -16,7 +16,7 @@
 // with few; a long run, with 100000 or more, compares many more.
 // ORVI_DIFFERENTIAL_SEED changes the seed.
 
-#include "SolveWorkArea.h"
+#include "SearchComparison.h"
 #include "SolverTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,10 @@
 #include <vector>
 
 namespace {
+
+using SearchComparison::Difference;
+using SearchComparison::ValuesOf;
+using SearchComparison::ValuesWithCompletionTestsOnly;
 
 constexpr std::uint64_t PlainNodeLimit = 1u << 20;
 
@@ -63,38 +67,6 @@ Samples::TLines Split(const std::string& Line)
     return Lines;
 }
 
-// Where the two outcomes differ, or "" when they agree in every respect.
-std::string Difference(const TSolveRun& A, const TSolveRun& B)
-{
-    const TSolveOutcome& X = A.Outcome;
-    const TSolveOutcome& Y = B.Outcome;
-    if (X.Error != Y.Error || X.Message != Y.Message)
-        return "error: " + X.Message + " / " + Y.Message;
-    if (X.Solved != Y.Solved || X.DeductionSolveNeeded != Y.DeductionSolveNeeded ||
-        X.CombinationSolveNeeded != Y.CombinationSolveNeeded)
-        return "flags";
-    if (X.Result != Y.Result)
-        return "result";
-    if (X.StepCount != Y.StepCount)
-        return "step count";
-    const TSudokuSolver& P = *A.Solver;
-    const TSudokuSolver& Q = *B.Solver;
-    for (int S = 0; S < X.StepCount; ++S)
-        for (std::uint8_t Row = 1; Row <= 9; ++Row)
-            for (std::uint8_t Col = 1; Col <= 9; ++Col)
-                if (P.GetStepValue(S, Col, Row) != Q.GetStepValue(S, Col, Row) ||
-                    P.GetStepCandidates(S, Col, Row) != Q.GetStepCandidates(S, Col, Row))
-                    return "step " + std::to_string(S);
-    for (int Row = 1; Row <= 9; ++Row)
-        for (int Col = 1; Col <= 9; ++Col) {
-            const TSudokuCell& C = P.Grid()[Col][Row];
-            const TSudokuCell& D = Q.Grid()[Col][Row];
-            if (C.Given != D.Given || C.Value != D.Value || C.Fixed != D.Fixed || C.Candidates != D.Candidates)
-                return "final grid";
-        }
-    return "";
-}
-
 // True when some column, row or block holds one digit twice among the
 // cells that the solve left with a digit (deduction settled two cells of a
 // unit to one digit).
@@ -114,34 +86,6 @@ bool RepeatsADigit(const TSudokuSolver& Solver)
             }
         }
     return false;
-}
-
-// The Values that the pruned search leaves when its completion tests start
-// at once, without the fixed-order search first: SolveGrid's phases by
-// hand, up to the search. Empty for a repeated given.
-std::vector<int> ValuesWithCompletionTestsOnly(const Samples::TLines& Lines, bool Deduction)
-{
-    TSudokuSolver Solver;
-    const TStringList Text(Lines);
-    Solver.LoadFromStrings(&Text);
-    {
-        TSolveWorkArea Work(Solver);
-        try {
-            Work.PrepareCells();
-        } catch (const ESudokuSolverError&) {
-            return {};
-        }
-        if (Deduction)
-            while (Work.Head() != nullptr && Work.ReduceCandidates() && Work.FindSingles(Work.Head())) {
-            }
-        if (Work.Head() != nullptr)
-            Work.SolveByPrunedSearch(Work.Head(), 0);
-    }
-    std::vector<int> Values;
-    for (int Row = 1; Row <= 9; ++Row)
-        for (int Col = 1; Col <= 9; ++Col)
-            Values.push_back(Solver.Grid()[Col][Row].Value);
-    return Values;
 }
 
 struct TTally {
@@ -178,11 +122,7 @@ void Compare(const std::string& Puzzle, const char* Source, TTally& Tally)
         const std::string Diff = Difference(Plain, Pruned);
         ASSERT_EQ(Diff, "") << Source << " " << Puzzle << (Deduction ? " with" : " without") << " deduction";
         if (!Plain.Outcome.Error) {
-            std::vector<int> Values;
-            for (int Row = 1; Row <= 9; ++Row)
-                for (int Col = 1; Col <= 9; ++Col)
-                    Values.push_back(Plain.Solver->Grid()[Col][Row].Value);
-            ASSERT_EQ(ValuesWithCompletionTestsOnly(Lines, Deduction), Values)
+            ASSERT_EQ(ValuesWithCompletionTestsOnly(Lines, Deduction), ValuesOf(*Plain.Solver))
                 << Source << " " << Puzzle << (Deduction ? " with" : " without") << " deduction, completion tests only";
         }
     }
