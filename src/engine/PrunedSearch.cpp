@@ -41,6 +41,17 @@ constexpr std::array<std::array<std::uint8_t, 20>, 81> MakePeers()
 }
 constexpr std::array<std::array<std::uint8_t, 20>, 81> AllPeers = MakePeers();
 
+// The three units of each cell, as bits of a unit set.
+constexpr std::array<std::uint32_t, 81> MakeUnitsOf()
+{
+    std::array<std::uint32_t, 81> Table{};
+    for (int Cell = 0; Cell < 81; ++Cell)
+        Table[static_cast<size_t>(Cell)] = 1u << RowUnit(Cell) | 1u << ColumnUnit(Cell) | 1u << BlockUnit(Cell);
+    return Table;
+}
+constexpr std::array<std::uint32_t, 81> UnitsOf = MakeUnitsOf();
+constexpr std::uint32_t AllUnits = (1u << 27) - 1;
+
 }
 
 void TPrunedSearch::Begin()
@@ -91,6 +102,7 @@ bool TPrunedSearch::Assign(TState& S, int Cell, std::uint16_t Bit)
 {
     S.Domain[static_cast<size_t>(Cell)] = static_cast<std::uint16_t>(Bit | Assigned);
     S.Unset[Cell >> 6] &= ~(std::uint64_t{1} << (Cell & 63));
+    FDirty |= UnitsOf[static_cast<size_t>(Cell)];
     const auto& Peers = FPeers[static_cast<size_t>(Cell)];
     const int Count = FPeerCount[static_cast<size_t>(Cell)];
     for (int K = 0; K < Count; ++K) {
@@ -101,6 +113,7 @@ bool TPrunedSearch::Assign(TState& S, int Cell, std::uint16_t Bit)
             continue;
         M = static_cast<std::uint16_t>(M & ~Bit);
         S.Domain[static_cast<size_t>(Peer)] = M;
+        FDirty |= UnitsOf[static_cast<size_t>(Peer)];
         if (M == 0)
             return false;
         if ((M & (M - 1)) == 0)
@@ -118,8 +131,14 @@ bool TPrunedSearch::Propagate(TState& S)
             if ((M & Assigned) == 0 && !Assign(S, Cell, M))
                 return false;
         }
-        bool Again = false;
-        for (const TUnit& Unit : FUnits) {
+        // Only the units where a domain changed since they were last looked
+        // at can tell something new.
+        if (FDirty == 0)
+            return true;
+        std::uint32_t Units = FDirty;
+        FDirty = 0;
+        for (; Units != 0; Units &= Units - 1) {
+            const TUnit& Unit = FUnits[static_cast<size_t>(std::countr_zero(Units))];
             if (Unit.Size == 0)
                 continue;
             std::uint16_t Once = 0, Twice = 0, Placed = 0;
@@ -156,11 +175,8 @@ bool TPrunedSearch::Propagate(TState& S)
                     return false;
                 if (!Assign(S, Where, Bit))
                     return false;
-                Again = true;
             }
         }
-        if (!Again && FQueueSize == 0)
-            return true;
     }
 }
 
@@ -209,6 +225,7 @@ std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
         Poll();
         Child = S;
         FQueueSize = 0;
+        FDirty = 0;
         if (!Assign(Child, Cell, static_cast<std::uint16_t>(Left & (0u - Left))) || !Propagate(Child))
             continue;
         Found += SearchAll(Depth + 1, Limit - Found);
@@ -235,6 +252,7 @@ int TPrunedSearch::FixedOrder(int Depth, int& Budget)
         Poll();
         Child = S;
         FQueueSize = 0;
+        FDirty = 0;
         if (!Assign(Child, Cell, static_cast<std::uint16_t>(Left & (0u - Left))) || !Propagate(Child))
             continue;
         if (const int R = FixedOrder(Depth + 1, Budget); R != 0)
@@ -262,6 +280,7 @@ bool TPrunedSearch::Probe()
             Poll();
             Trial = Root;
             FQueueSize = 0;
+            FDirty = 0;
             if (Assign(Trial, Cell, Bit) && Propagate(Trial)) {
                 FFound = 0;
                 if (SearchAll(1, 1) == 1) {
@@ -275,6 +294,7 @@ bool TPrunedSearch::Probe()
             FQueueSize = 0;
             auto& M = Root.Domain[static_cast<size_t>(Cell)];
             M = static_cast<std::uint16_t>(M & ~Bit);
+            FDirty = UnitsOf[static_cast<size_t>(Cell)];
             if ((M & (M - 1)) == 0)
                 FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Cell);
             if (!Propagate(Root))
@@ -282,6 +302,7 @@ bool TPrunedSearch::Probe()
         }
         if (!Replaced && (Root.Domain[static_cast<size_t>(Cell)] & Assigned) == 0) {
             FQueueSize = 0;
+            FDirty = 0;
             if (!Assign(Root, Cell, Known) || !Propagate(Root))
                 return false;
         }
@@ -296,6 +317,7 @@ bool TPrunedSearch::FindFirst(int Budget)
     FKeepTwo = false;
     FRecord = true;
     FQueueSize = 0;
+    FDirty = AllUnits;
     TState& Root = FStack[0];
     Root = FRoot;
     for (int Cell = 0; Cell < 81; ++Cell) {
@@ -336,6 +358,7 @@ std::uint64_t TPrunedSearch::Count(std::uint64_t Limit)
     FKeepTwo = false;
     FRecord = false;
     FQueueSize = 0;
+    FDirty = AllUnits;
     if (Limit == 0)
         return 0;
     TState& Root = FStack[0];

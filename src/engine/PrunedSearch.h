@@ -117,6 +117,7 @@ private:
     std::array<TState, 83> FStack;
     std::array<std::uint8_t, 81> FQueue; // each cell at most once: it has one digit left only once
     int FQueueSize = 0;
+    std::uint32_t FDirty = 0; // units whose cells' domains changed since they were last looked at
     std::array<std::uint8_t, 81> FResult;
     std::array<std::uint8_t, 81> FSecond;
     int FFound = 0;

@@ -114,9 +114,11 @@ TEST(PrunedSearch, FirstAssignmentWhereThePlainSearchTakesHours)
         // The completion tests alone, from the first node, find it too.
         TPrunedSearch Search;
         ASSERT_TRUE(SolveGivens(Search, OneLineOf(Split(Puzzle)), 0));
-        for (size_t I = 0; I < 81; ++I)
-            if (Puzzle[I] == '0' || Puzzle[I] == '.')
+        for (size_t I = 0; I < 81; ++I) {
+            if (Puzzle[I] == '0' || Puzzle[I] == '.') {
                 EXPECT_EQ(static_cast<char>('0' + Search.Result()[I]), Result[I]) << Puzzle << " cell " << I;
+            }
+        }
     }
     const TSolveRun Run = RunSolve(TStringList(Split(AgainstRowByRow)), Phases(true, true));
     EXPECT_EQ(Run.Outcome.Result[0], "987654321");
