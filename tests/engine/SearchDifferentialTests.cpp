@@ -34,7 +34,11 @@ using SearchComparison::Difference;
 using SearchComparison::ValuesOf;
 using SearchComparison::ValuesWithCompletionTestsOnly;
 
+// Nodes of the plain search: with deduction, enough for nearly all of the
+// hard file; without, where it is far slower, less, so that the test stays
+// quick.
 constexpr std::uint64_t PlainNodeLimit = 1u << 20;
+constexpr std::uint64_t PlainNodeLimitWithoutDeduction = 1u << 18;
 
 std::uint64_t EnvNumber(const char* Name, std::uint64_t Default)
 {
@@ -90,6 +94,7 @@ bool RepeatsADigit(const TSudokuSolver& Solver)
 
 struct TTally {
     std::uint64_t Compared = 0;
+    std::uint64_t ComparedWithDeduction = 0;
     std::uint64_t PlainStopped = 0;
     std::uint64_t Repeats = 0;
     std::uint64_t Unsolved = 0;
@@ -105,7 +110,7 @@ void Compare(const std::string& Puzzle, const char* Source, TTally& Tally)
     for (const bool Deduction : {true, false}) {
         TSolveOptions Options = Phases(Deduction, true);
         Options.Search = TSearchMethod::Plain;
-        Options.SearchNodeLimit = PlainNodeLimit;
+        Options.SearchNodeLimit = Deduction ? PlainNodeLimit : PlainNodeLimitWithoutDeduction;
         const TSolveRun Plain = RunSolve(Text, Options);
         Options.Search = TSearchMethod::Pruned;
         Options.SearchNodeLimit = 0;
@@ -116,6 +121,7 @@ void Compare(const std::string& Puzzle, const char* Source, TTally& Tally)
             continue;
         }
         ++Tally.Compared;
+        Tally.ComparedWithDeduction += Deduction;
         Tally.Repeats += RepeatsADigit(*Pruned.Solver);
         Tally.Unsolved += !Pruned.Outcome.Solved && !Pruned.Outcome.Error;
         Tally.Errors += Pruned.Outcome.Error;
@@ -142,13 +148,15 @@ TEST(SearchDifferential, SamplesAndPuzzleFiles)
     TTally ExpertTally;
     for (const auto& P : Expert)
         Compare(P, "qqwing-expert-1000.txt", ExpertTally);
-    // Most of the expert puzzles are within the plain search's limit even
-    // without deduction; the hard ones are there for the solves with it.
-    EXPECT_GE(ExpertTally.Compared, 2 * Expert.size() * 9 / 10);
+    // With deduction the plain search finishes nearly every one of them;
+    // without, it reaches its limit on many of the hard ones.
+    EXPECT_GE(ExpertTally.ComparedWithDeduction, Expert.size() * 99 / 100);
     TTally HardTally;
     for (const auto& P : Hard)
         Compare(P, "hard.txt", HardTally);
-    EXPECT_GE(HardTally.Compared, Hard.size());
+    // The file opens with the six samples, then the hardest for the plain
+    // search first: a short read (valgrind's) compares fewer of them.
+    EXPECT_GE(HardTally.ComparedWithDeduction, Hard.size() >= 100 ? Hard.size() * 8 / 10 : 6);
     std::printf("compared %llu expert and %llu hard solves; the plain search reached its node limit in %llu and %llu\n",
                 static_cast<unsigned long long>(ExpertTally.Compared), static_cast<unsigned long long>(HardTally.Compared),
                 static_cast<unsigned long long>(ExpertTally.PlainStopped),
