@@ -310,12 +310,12 @@ bool TPrunedSearch::Probe()
     return true;
 }
 
-bool TPrunedSearch::FindFirst(int Budget)
+bool TPrunedSearch::StartAtRoot(bool Record)
 {
     FNodes = 0;
     FFound = 0;
     FKeepTwo = false;
-    FRecord = true;
+    FRecord = Record;
     FQueueSize = 0;
     FDirty = AllUnits;
     TState& Root = FStack[0];
@@ -329,7 +329,12 @@ bool TPrunedSearch::FindFirst(int Budget)
         if ((M & (M - 1)) == 0)
             FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Cell);
     }
-    if (!Propagate(Root))
+    return Propagate(Root);
+}
+
+bool TPrunedSearch::FindFirst(int Budget)
+{
+    if (!StartAtRoot(true))
         return false;
     // Most puzzles end here: with propagation, the search in list order
     // meets few dead ends.
@@ -353,26 +358,7 @@ bool TPrunedSearch::FindFirst(int Budget)
 
 std::uint64_t TPrunedSearch::Count(std::uint64_t Limit)
 {
-    FNodes = 0;
-    FFound = 0;
-    FKeepTwo = false;
-    FRecord = false;
-    FQueueSize = 0;
-    FDirty = AllUnits;
-    if (Limit == 0)
-        return 0;
-    TState& Root = FStack[0];
-    Root = FRoot;
-    for (int Cell = 0; Cell < 81; ++Cell) {
-        if (!FOpen[static_cast<size_t>(Cell)])
-            continue;
-        const std::uint16_t M = Root.Domain[static_cast<size_t>(Cell)];
-        if (M == 0)
-            return 0;
-        if ((M & (M - 1)) == 0)
-            FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Cell);
-    }
-    if (!Propagate(Root))
+    if (Limit == 0 || !StartAtRoot(false))
         return 0;
     return SearchAll(0, Limit);
 }

@@ -88,6 +88,9 @@ private:
         bool Exact = false;        // as many free digits as open cells
     };
 
+    // Resets the search and propagates the problem's own singles into
+    // FStack[0]; false when that already shows there is no assignment.
+    bool StartAtRoot(bool Record);
     bool Assign(TState& S, int Cell, std::uint16_t Bit);
     bool Propagate(TState& S);
     int MostConstrained(const TState& S) const;
