@@ -146,7 +146,9 @@ def compare_file(path, args, folder):
                 check(name, puzzles, lines)
                 if qqwing_lines is None:
                     qqwing_lines = lines
-                elif lines != qqwing_lines:
+                elif any(u and a != b for u, a, b in zip(unique, lines, qqwing_lines)):
+                    # qqwing guesses at random: only a puzzle with several
+                    # solutions may get another one.
                     sys.exit("compare: qqwing gave different solutions in two rounds")
             else:
                 check(name, puzzles, lines, pruned_lines)
