@@ -29,7 +29,9 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:exitcode=23:detect_leaks=1
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=24"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/suppressions/lsan-qt.supp:print_suppressions=0"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVI_SANITIZE=ON
-ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+# The searches' differential test compares fewer puzzles here: the plain
+# search is several times slower under the sanitizers.
+ORVI_DIFFERENTIAL_CASES=300 ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 stage "fuzz"

@@ -36,6 +36,8 @@ TPuzzleOutcome SolvePuzzle(std::string_view Line, const TCliOptions& Options)
     Settings.KeepStep = Options.KeepStep;
     Settings.AllowDeductionSolve = Options.AllowDeductionSolve;
     Settings.AllowCombinationSolve = Options.AllowCombinationSolve;
+    Settings.Search = Options.PlainSearch ? TSearchMethod::Plain : TSearchMethod::Pruned;
+    Settings.SolutionLimit = Options.CountLimit;
     const TSolveRun Run = RunSolve(CutPuzzleLine(Line), Settings);
     const TSolveOutcome& O = Run.Outcome;
 
@@ -49,6 +51,8 @@ TPuzzleOutcome SolvePuzzle(std::string_view Line, const TCliOptions& Options)
     Outcome.MicroSeconds = O.MicroSeconds;
     if (!Outcome.Error)
         Outcome.Result = ResultLine(*Run.Solver);
+    if (!Outcome.Error && Options.CountLimit > 0)
+        Outcome.Count = std::to_string(O.SolutionCount) + (O.SolutionLimitReached ? "+" : "");
     if (Options.Steps)
         for (int K = 0; K < Outcome.StepCount; ++K)
             AppendStepLine(Outcome.StepLines, *Run.Solver, K);
@@ -70,6 +74,10 @@ std::string ReportLine(std::uint64_t Number, const TPuzzleOutcome& Outcome)
         Line += std::to_string(Outcome.MicroSeconds);
         Line += '\t';
         Line += Outcome.Result;
+        if (!Outcome.Count.empty()) {
+            Line += '\t';
+            Line += Outcome.Count;
+        }
     }
     Line += '\n';
     return Line;
@@ -220,7 +228,7 @@ int RunBatch(const TCliOptions& Options, TBatchIo& Io)
             if (Options.Report)
                 Writer.ToOut(ReportLine(Item.PuzzleNumber, O));
             else if (!O.Error)
-                Writer.ToOut(O.Result + "\n");
+                Writer.ToOut(O.Count.empty() ? O.Result + "\n" : O.Count + "\t" + O.Result + "\n");
             // The report line has the puzzle's number; this names its file
             // and line, in every mode.
             if (O.Error)

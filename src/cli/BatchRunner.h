@@ -62,6 +62,7 @@ struct TPuzzleOutcome {
     int StepCount = 0;
     std::uint32_t MicroSeconds = 0;
     std::string Result;    // 81 characters, "." where no digit is final
+    std::string Count;     // with --count: "N", or "N+" at the limit; else empty
     std::string StepLines; // filled when Options.Steps
 };
 

@@ -9,6 +9,10 @@ struct TCliOptions {
     bool AllowDeductionSolve = true;
     bool AllowCombinationSolve = true;
     bool KeepStep = true;
+    bool PlainSearch = false; // the fixed-order search without pruning
+
+    // --count: count each puzzle's solutions up to this many; 0 for none.
+    unsigned CountLimit = 0;
 
     // Output.
     bool Report = false;
@@ -46,3 +50,6 @@ std::string VersionText();
 inline constexpr const char* ProgramName = "orvi-sudoku";
 // Largest --jobs accepted; more threads than this only cost memory.
 inline constexpr unsigned MaxJobs = 1024;
+// --count without a value, and the largest value accepted.
+inline constexpr unsigned DefaultCountLimit = 2;
+inline constexpr unsigned MaxCountLimit = 1000000000;
