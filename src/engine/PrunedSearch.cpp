@@ -210,6 +210,13 @@ void TPrunedSearch::Record(const TState& S)
     ++FFound;
 }
 
+bool TPrunedSearch::Place(TState& S, int Cell, std::uint16_t Bit)
+{
+    FQueueSize = 0;
+    FDirty = 0;
+    return Assign(S, Cell, Bit) && Propagate(S);
+}
+
 std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
 {
     const TState& S = FStack[static_cast<size_t>(Depth)];
@@ -224,9 +231,7 @@ std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
     for (std::uint16_t Left = S.Domain[static_cast<size_t>(Cell)]; Left != 0; Left &= Left - 1) {
         Poll();
         Child = S;
-        FQueueSize = 0;
-        FDirty = 0;
-        if (!Assign(Child, Cell, static_cast<std::uint16_t>(Left & (0u - Left))) || !Propagate(Child))
+        if (!Place(Child, Cell, static_cast<std::uint16_t>(Left & (0u - Left))))
             continue;
         Found += SearchAll(Depth + 1, Limit - Found);
         if (Found >= Limit)
@@ -251,9 +256,7 @@ int TPrunedSearch::FixedOrder(int Depth, int& Budget)
             return -1;
         Poll();
         Child = S;
-        FQueueSize = 0;
-        FDirty = 0;
-        if (!Assign(Child, Cell, static_cast<std::uint16_t>(Left & (0u - Left))) || !Propagate(Child))
+        if (!Place(Child, Cell, static_cast<std::uint16_t>(Left & (0u - Left))))
             continue;
         if (const int R = FixedOrder(Depth + 1, Budget); R != 0)
             return R;
@@ -279,9 +282,7 @@ bool TPrunedSearch::Probe()
             const auto Bit = static_cast<std::uint16_t>(Smaller & (0u - Smaller));
             Poll();
             Trial = Root;
-            FQueueSize = 0;
-            FDirty = 0;
-            if (Assign(Trial, Cell, Bit) && Propagate(Trial)) {
+            if (Place(Trial, Cell, Bit)) {
                 FFound = 0;
                 if (SearchAll(1, 1) == 1) {
                     Root = Trial;
@@ -301,9 +302,7 @@ bool TPrunedSearch::Probe()
                 return false;
         }
         if (!Replaced && (Root.Domain[static_cast<size_t>(Cell)] & Assigned) == 0) {
-            FQueueSize = 0;
-            FDirty = 0;
-            if (!Assign(Root, Cell, Known) || !Propagate(Root))
+            if (!Place(Root, Cell, Known))
                 return false;
         }
     }

@@ -93,6 +93,8 @@ private:
     bool StartAtRoot(bool Record);
     bool Assign(TState& S, int Cell, std::uint16_t Bit);
     bool Propagate(TState& S);
+    // Gives Cell the digit Bit in S and propagates; false on a contradiction.
+    bool Place(TState& S, int Cell, std::uint16_t Bit);
     int MostConstrained(const TState& S) const;
     std::uint64_t SearchAll(int Depth, std::uint64_t Limit);
     int FixedOrder(int Depth, int& Budget);
