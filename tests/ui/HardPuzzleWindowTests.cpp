@@ -5,6 +5,7 @@
 // must show the engine's result: solved, a valid grid keeping the givens,
 // the first solution in the search's order.
 
+#include "SolutionRules.h"
 #include "SolveFront.h"
 #include "WindowDriver.h"
 
@@ -36,25 +37,12 @@ QStringList NineLines(QString Puzzle)
     return Lines;
 }
 
-bool IsValidGrid(const QStringList& Rows, const QStringList& Puzzle)
+Samples::TLines ToLines(const QStringList& Lines)
 {
-    if (Rows.size() != 9)
-        return false;
-    for (int I = 0; I < 9; ++I) {
-        QSet<QChar> Row, Column, Block;
-        for (int J = 0; J < 9; ++J) {
-            if (Rows[I].size() != 9 || Rows[I][J] < u'1' || Rows[I][J] > u'9')
-                return false;
-            if (Puzzle[I][J] != u'0' && Puzzle[I][J] != Rows[I][J])
-                return false;
-            Row << Rows[I][J];
-            Column << Rows[J][I];
-            Block << Rows[3 * (I / 3) + J / 3][3 * (I % 3) + J % 3];
-        }
-        if (Row.size() != 9 || Column.size() != 9 || Block.size() != 9)
-            return false;
-    }
-    return true;
+    Samples::TLines Text;
+    for (const QString& L : Lines)
+        Text.push_back(L.toStdString());
+    return Text;
 }
 
 }
@@ -101,13 +89,10 @@ private slots:
         QVERIFY(W.Errors.Messages.isEmpty());
         QVERIFY(W.CheckBox("CheckBoxSolved")->isChecked());
         const QStringList Output = TWindowDriver::LinesOf(W.Memo("MemoOutput"));
-        QVERIFY2(IsValidGrid(Output, Lines), qPrintable(Output.join(u'/')));
+        QVERIFY2(Samples::IsSolutionOf(ToLines(Output), ToLines(Lines)), qPrintable(Output.join(u'/')));
         // The engine's answer with the window's options: the first solution
         // in the search's order, also where the puzzle has many.
-        std::vector<std::string> Text;
-        for (const QString& L : Lines)
-            Text.push_back(L.toStdString());
-        const TSolveOutcome Engine = RunSolve(TStringList(Text), {}).Outcome;
+        const TSolveOutcome Engine = RunSolve(TStringList(ToLines(Lines)), {}).Outcome;
         QStringList Expected;
         for (const std::string& L : Engine.Result)
             Expected << QString::fromStdString(L);
