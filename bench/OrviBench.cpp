@@ -1,6 +1,7 @@
 // The engine's benchmark: loading a puzzle, solving each sample puzzle with
-// steps kept and without, the step queries over every step of a solve, and
-// the committed file of hard puzzles. Every result is checked once before
+// steps kept and without, by the pruned search and by the plain one, the
+// step queries over every step of a solve, and the committed files of hard
+// and of sparse puzzles. Every result is checked once before
 // anything is timed, so that a fast wrong engine cannot pass.
 
 #include "SamplePuzzles.h"
@@ -32,11 +33,13 @@ const TSample SampleList[] = {
     {"EasterMonster", &Samples::EasterMonster},
 };
 
-std::unique_ptr<TSudokuSolver> LoadedSolver(const Samples::TLines& Lines, bool KeepStep)
+std::unique_ptr<TSudokuSolver> LoadedSolver(const Samples::TLines& Lines, bool KeepStep,
+                                            TSearchMethod Search = TSearchMethod::Pruned)
 {
     auto Solver = std::make_unique<TSudokuSolver>();
     TSolveOptions Options;
     Options.KeepStep = KeepStep;
+    Options.Search = Search;
     ApplySolveOptions(*Solver, Options);
     const TStringList Text(Lines);
     Solver->LoadFromStrings(&Text);
@@ -76,9 +79,10 @@ std::string ProblemWith(const TSudokuSolver& Solver, const Samples::TLines& Puzz
 }
 
 // Solves once, untimed, and reports a wrong result as the benchmark's error.
-bool WarmUp(benchmark::State& State, const Samples::TLines& Puzzle, bool KeepStep)
+bool WarmUp(benchmark::State& State, const Samples::TLines& Puzzle, bool KeepStep,
+            TSearchMethod Search = TSearchMethod::Pruned)
 {
-    auto Solver = LoadedSolver(Puzzle, KeepStep);
+    auto Solver = LoadedSolver(Puzzle, KeepStep, Search);
     const std::string Problem = ProblemWith(*Solver, Puzzle, Solver->Solve());
     if (!Problem.empty()) {
         State.SkipWithError(Problem.c_str());
@@ -100,12 +104,12 @@ BENCHMARK(BM_LoadFromStrings);
 
 // Times Solve alone: making, loading and freeing the solver (and its steps)
 // fall outside the measured span.
-void BM_Solve(benchmark::State& State, const Samples::TLines* Puzzle, bool KeepStep)
+void BM_Solve(benchmark::State& State, const Samples::TLines* Puzzle, bool KeepStep, TSearchMethod Search)
 {
-    if (!WarmUp(State, *Puzzle, KeepStep))
+    if (!WarmUp(State, *Puzzle, KeepStep, Search))
         return;
     for (auto _ : State) {
-        auto Solver = LoadedSolver(*Puzzle, KeepStep);
+        auto Solver = LoadedSolver(*Puzzle, KeepStep, Search);
         const auto Start = std::chrono::steady_clock::now();
         const bool Solved = Solver->Solve();
         const auto Stop = std::chrono::steady_clock::now();
@@ -137,7 +141,7 @@ void BM_StepQueries(benchmark::State& State, const Samples::TLines* Puzzle)
 
 // Every puzzle of a committed file solved in turn without steps: one
 // operation is the whole file.
-void BM_SolveFile(benchmark::State& State, const char* File)
+void BM_SolveFile(benchmark::State& State, const char* File, TSearchMethod Search)
 {
     std::vector<Samples::TLines> Puzzles;
     std::ifstream In(std::string(ORVI_BENCH_DATA) + "/" + File);
@@ -152,10 +156,11 @@ void BM_SolveFile(benchmark::State& State, const char* File)
         return;
     }
     for (const auto& Puzzle : Puzzles)
-        if (!WarmUp(State, Puzzle, false))
+        if (!WarmUp(State, Puzzle, false, Search))
             return;
     TSolveOptions NoSteps;
     NoSteps.KeepStep = false;
+    NoSteps.Search = Search;
     for (auto _ : State) {
         for (const auto& Puzzle : Puzzles)
             benchmark::DoNotOptimize(RunSolve(TStringList(Puzzle), NoSteps).Outcome.Solved);
@@ -166,17 +171,25 @@ void BM_SolveFile(benchmark::State& State, const char* File)
 
 void RegisterAll()
 {
-    for (const TSample& Sample : SampleList) {
-        const std::string Name = Sample.Name;
-        benchmark::RegisterBenchmark(("BM_Solve/" + Name + "/steps").c_str(), BM_Solve, Sample.Lines, true)
-            ->UseManualTime();
-        benchmark::RegisterBenchmark(("BM_Solve/" + Name + "/nosteps").c_str(), BM_Solve, Sample.Lines, false)
-            ->UseManualTime();
-    }
+    // The pruned search (the default) and, with "/plain", the plain one.
+    for (const TSample& Sample : SampleList)
+        for (const auto& [Suffix, Search] : {std::pair{"", TSearchMethod::Pruned}, {"/plain", TSearchMethod::Plain}}) {
+            const std::string Name = "BM_Solve/" + std::string(Sample.Name);
+            benchmark::RegisterBenchmark((Name + "/steps" + Suffix).c_str(), BM_Solve, Sample.Lines, true, Search)
+                ->UseManualTime();
+            benchmark::RegisterBenchmark((Name + "/nosteps" + Suffix).c_str(), BM_Solve, Sample.Lines, false, Search)
+                ->UseManualTime();
+        }
     for (const TSample& Sample : SampleList)
         benchmark::RegisterBenchmark(("BM_StepQueries/" + std::string(Sample.Name)).c_str(), BM_StepQueries,
                                      Sample.Lines);
-    benchmark::RegisterBenchmark("BM_SolveFile/hard.txt", BM_SolveFile, "hard.txt")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SolveFile/hard.txt", BM_SolveFile, "hard.txt", TSearchMethod::Pruned)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SolveFile/hard.txt/plain", BM_SolveFile, "hard.txt", TSearchMethod::Plain)
+        ->Unit(benchmark::kMillisecond);
+    // The plain search takes hours on some of these: the pruned one only.
+    benchmark::RegisterBenchmark("BM_SolveFile/sparse.txt", BM_SolveFile, "sparse.txt", TSearchMethod::Pruned)
+        ->Unit(benchmark::kMillisecond);
 }
 
 }

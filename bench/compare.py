@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
-"""Times orvi-sudoku against Debian's qqwing on the same puzzle files.
+"""Times orvi-sudoku's two searches against Debian's qqwing on the same files.
 
-    bench/compare.py [--rounds 7] [--jobs 0] [--orvi PATH] [FILE...]
+    bench/compare.py [--rounds 7] [--jobs 0] [--plain-timeout 20] [--orvi PATH] [FILE...]
 
-Each FILE (by default the 1,000 qqwing expert puzzles of the tests and the
-hard puzzles of bench/data) is solved by `orvi-sudoku --no-steps` and by
-`qqwing --solve --one-line`, the two taking turns, several rounds in one
-run, so that a change in the machine's load falls on both. Every run's
-solutions must agree with the other tool's and be valid grids that keep
-every given; the script stops with status 1 otherwise. It prints the median
-wall time of each tool and their ratio, and the same for orvi-sudoku with
---jobs (0: one thread per core) against one thread.
+Each FILE (by default the 1,000 qqwing expert puzzles of the tests, the hard
+puzzles and the sparse puzzles of bench/data) is solved by
+`qqwing --solve --one-line`, by `orvi-sudoku --no-steps` (the pruned
+search), by `orvi-sudoku --no-steps --plain-search` and by
+`orvi-sudoku --no-steps --jobs N`, taking turns, several rounds in one run,
+so that a change in the machine's load falls on all. The plain search runs
+only where its first run ends within --plain-timeout seconds (it takes hours
+on sparse puzzles); the table says where it was left out.
+
+Every run must give valid solutions that keep the givens; the two searches
+must give the same ones, and where `orvi-sudoku --count` finds one solution,
+the same as qqwing's (a puzzle with several may have another). The script
+stops with status 1 otherwise. It prints the median wall time of each run
+over the whole file and their ratios, and the slowest single puzzle of the
+pruned search: its microseconds from `--report`, the smallest of the rounds
+for each puzzle (so that a moment the machine was busy elsewhere does not
+count), the largest over the file.
 """
 
 import argparse
@@ -23,7 +32,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_FILES = [os.path.join(ROOT, "tests", "data", "qqwing-expert-1000.txt"),
-                 os.path.join(ROOT, "bench", "data", "hard.txt")]
+                 os.path.join(ROOT, "bench", "data", "hard.txt"),
+                 os.path.join(ROOT, "bench", "data", "sparse.txt")]
 
 
 def read_puzzles(path):
@@ -52,67 +62,104 @@ def valid_solution(puzzle, solution):
     return all(len({solution[i] for i in unit}) == 9 for unit in units)
 
 
-def timed_run(command, stdin_path):
-    """Wall time of one run and its output lines; a failing run stops all."""
+def timed_run(command, stdin_path, timeout=None):
+    """Wall time of one run and its output lines; a failing run stops all.
+    None for the lines when the run took longer than timeout."""
     with open(stdin_path, "rb") as stdin:
         start = time.perf_counter()
-        done = subprocess.run(command, stdin=stdin, capture_output=True)
+        try:
+            done = subprocess.run(command, stdin=stdin, capture_output=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return time.perf_counter() - start, None
         elapsed = time.perf_counter() - start
     if done.returncode != 0:
         sys.exit(f"compare: {' '.join(command)} ended with status {done.returncode}: "
                  f"{done.stderr.decode(errors='replace').strip()}")
-    return elapsed, done.stdout.decode().split()
+    return elapsed, done.stdout.decode().splitlines()
 
 
-def check(name, puzzles, lines, reference=None):
-    """Stops unless every line is a valid solution of its puzzle (and, given
-    a reference, the same one)."""
+def check(name, puzzles, lines, reference=None, unique=None):
+    """Stops unless every line is a valid solution of its puzzle and, given
+    a reference, the same one (only where unique says the puzzle has one
+    solution, when given)."""
     if len(lines) != len(puzzles):
         sys.exit(f"compare: {name} gave {len(lines)} lines for {len(puzzles)} puzzles")
     for number, (puzzle, line) in enumerate(zip(puzzles, lines), 1):
         if not valid_solution(puzzle, line):
             sys.exit(f"compare: {name}, puzzle {number}: no valid solution: {line}")
-        if reference is not None and line != reference[number - 1]:
-            sys.exit(f"compare: puzzle {number}: {name} gives {line}, "
-                     f"qqwing gives {reference[number - 1]}")
+        if reference is not None and (unique is None or unique[number - 1]) and line != reference[number - 1]:
+            sys.exit(f"compare: puzzle {number}: {name} gives {line}, the reference gives {reference[number - 1]}")
 
 
 def compare_file(path, args, folder):
     puzzles = read_puzzles(path)
     if not puzzles:
         sys.exit(f"compare: {path}: no puzzle")
-    # Both tools read the same bytes: the puzzle lines alone.
+    # Every tool reads the same bytes: the puzzle lines alone.
     input_path = os.path.join(folder, "puzzles.txt")
     with open(input_path, "w") as f:
         f.write("\n".join(puzzles) + "\n")
 
+    # Which puzzles have one solution: there, every tool must agree.
+    _, counted = timed_run([args.orvi, "--no-steps", "--count"], input_path)
+    unique = [line.split("\t")[0] == "1" for line in counted]
+    if len(unique) != len(puzzles):
+        sys.exit("compare: orvi-sudoku --count gave a line count other than the puzzles'")
+
     tools = {
         "qqwing": [args.qqwing, "--solve", "--one-line"],
-        "orvi": [args.orvi, "--no-steps"],
-        "orvi-jobs": [args.orvi, "--no-steps", "--jobs", str(args.jobs)],
+        "pruned": [args.orvi, "--no-steps"],
+        "plain": [args.orvi, "--no-steps", "--plain-search"],
+        "jobs": [args.orvi, "--no-steps", "--jobs", str(args.jobs)],
+        "report": [args.orvi, "--no-steps", "--report"],
     }
     times = {name: [] for name in tools}
-    reference = None
+    slowest = [None] * len(puzzles)  # per puzzle, the smallest microseconds of the rounds
+    plain_left_out = False
+    qqwing_lines = None
+    pruned_lines = None
     for round_number in range(args.rounds):
-        # The order turns every round, so that neither tool always runs
-        # straight after the other; qqwing opens the first round and gives
-        # the solutions that every later run is held to.
+        # The order turns every round, so that no tool always runs straight
+        # after another.
         order = list(tools)
         if round_number % 2:
             order.reverse()
         for name in order:
-            elapsed, lines = timed_run(tools[name], input_path)
+            if name == "plain" and plain_left_out:
+                continue
+            timeout = args.plain_timeout if name == "plain" else None
+            elapsed, lines = timed_run(tools[name], input_path, timeout)
+            if lines is None:
+                plain_left_out = True
+                continue
+            if name == "report":
+                fields = [line.split("\t") for line in lines]
+                if len(fields) != len(puzzles) or any(len(f) != 7 or f[1] != "1" for f in fields):
+                    sys.exit("compare: orvi-sudoku --report left a puzzle unsolved")
+                check(name, puzzles, [f[6] for f in fields])
+                for i, f in enumerate(fields):
+                    us = int(f[5])
+                    slowest[i] = us if slowest[i] is None else min(slowest[i], us)
+                continue
             times[name].append(elapsed)
             if name == "qqwing":
                 check(name, puzzles, lines)
-                if reference is None:
-                    reference = lines
-                elif lines != reference:
+                if qqwing_lines is None:
+                    qqwing_lines = lines
+                elif any(u and a != b for u, a, b in zip(unique, lines, qqwing_lines)):
+                    # qqwing guesses at random: only a puzzle with several
+                    # solutions may get another one.
                     sys.exit("compare: qqwing gave different solutions in two rounds")
             else:
-                check(name, puzzles, lines, reference)
-    medians = {name: statistics.median(t) for name, t in times.items()}
-    return len(puzzles), medians, times
+                check(name, puzzles, lines, pruned_lines)
+                if pruned_lines is None:
+                    pruned_lines = lines
+        if qqwing_lines is not None and pruned_lines is not None:
+            check("pruned against qqwing", puzzles, pruned_lines, qqwing_lines, unique)
+    medians = {name: statistics.median(t) for name, t in times.items() if t and not
+               (name == "plain" and plain_left_out)}
+    worst = max(range(len(puzzles)), key=lambda i: slowest[i])
+    return len(puzzles), sum(unique), medians, slowest[worst], worst + 1
 
 
 def main():
@@ -121,6 +168,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=7, help="runs of each tool (default 7)")
     parser.add_argument("--jobs", type=int, default=0,
                         help="threads for the parallel run of orvi-sudoku (default 0: one per core)")
+    parser.add_argument("--plain-timeout", type=float, default=20,
+                        help="seconds the plain search may take over a file before it is left out (default 20)")
     parser.add_argument("--orvi", default=os.path.join(ROOT, "build", "src", "cli", "orvi-sudoku"))
     parser.add_argument("--qqwing", default="qqwing")
     args = parser.parse_args()
@@ -130,22 +179,34 @@ def main():
         sys.exit(f"compare: {args.orvi} not found; build first (scripts/build.sh)")
 
     jobs = args.jobs if args.jobs > 0 else os.cpu_count()
-    print(f"{args.rounds} rounds; median wall time of a whole file; "
-          f"orvi = orvi-sudoku --no-steps, jobs = the same with --jobs {args.jobs} ({jobs} threads);\n"
-          "orvi/qqwing below 1: orvi-sudoku is faster; orvi/jobs: the speed-up of the threads")
-    header = f"{'file':<28} {'puzzles':>7} {'qqwing':>10} {'orvi':>10} {'orvi/qqwing':>11} " \
-             f"{'jobs':>10} {'orvi/jobs':>9}"
+    print(f"{args.rounds} rounds; median wall time of a whole file; pruned = orvi-sudoku --no-steps, "
+          f"plain = the same with --plain-search,\njobs = the pruned search with --jobs {args.jobs} "
+          f"({jobs} threads); slowest = the slowest puzzle of the pruned search, its best round, in µs")
+    header = f"{'file':<28} {'puzzles':>7} {'unique':>6} {'qqwing':>10} {'pruned':>10} {'pruned/qq':>9} " \
+             f"{'plain':>10} {'plain/qq':>9} {'jobs':>9} {'pruned/jobs':>11} {'slowest':>12}"
     print(header)
     print("-" * len(header))
+    left_out = []
     with tempfile.TemporaryDirectory() as folder:
         for path in args.files:
-            count, med, _ = compare_file(path, args, folder)
-            print(f"{os.path.basename(path):<28} {count:>7} "
-                  f"{med['qqwing'] * 1000:>8.1f}ms {med['orvi'] * 1000:>8.1f}ms "
-                  f"{med['orvi'] / med['qqwing']:>11.2f} "
-                  f"{med['orvi-jobs'] * 1000:>8.1f}ms {med['orvi'] / med['orvi-jobs']:>9.2f}",
+            count, unique, med, worst_us, worst_number = compare_file(path, args, folder)
+            name = os.path.basename(path)
+            if "plain" in med:
+                plain = f"{med['plain'] * 1000:>8.1f}ms {med['plain'] / med['qqwing']:>9.2f}"
+            else:
+                plain = f"{'-':>10} {'-':>9}"
+                left_out.append(name)
+            print(f"{name:<28} {count:>7} {unique:>6} "
+                  f"{med['qqwing'] * 1000:>8.1f}ms {med['pruned'] * 1000:>8.1f}ms "
+                  f"{med['pruned'] / med['qqwing']:>9.2f} {plain} "
+                  f"{med['jobs'] * 1000:>7.1f}ms {med['pruned'] / med['jobs']:>11.2f} "
+                  f"{worst_us:>5} (#{worst_number})",
                   flush=True)
-    print("Every run of both tools gave the same, valid solutions.")
+    if left_out:
+        print(f"The plain search was left out on {', '.join(left_out)}: its first run took more than "
+              f"{args.plain_timeout:g} s.")
+    print("Every run gave valid solutions; the two searches the same ones, and the same as qqwing "
+          "wherever a puzzle has one solution.")
 
 
 if __name__ == "__main__":

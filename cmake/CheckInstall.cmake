@@ -1,5 +1,5 @@
 # cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DEXPECTED=<a;b> -DBINDIR=bin
-#       -DDATADIR=share -P CheckInstall.cmake
+#       -DDATADIR=share -DDESKTOP_ENTRY=<id>.desktop -P CheckInstall.cmake
 # Installs the build into STAGE_DIR as DESTDIR (prefix /usr) and checks that
 # every expected file is there, that the programs start from there, and that
 # the desktop entry names a program and an icon that were installed with it.
@@ -34,7 +34,7 @@ if(EXISTS ${Root}/${BINDIR}/orvi-sudoku)
   endif()
 endif()
 
-set(Entry ${Root}/${DATADIR}/applications/orvi-sudoku-solver.desktop)
+set(Entry ${Root}/${DATADIR}/applications/${DESKTOP_ENTRY})
 if(EXISTS ${Entry})
   execute_process(COMMAND ${CMAKE_COMMAND} -DDESKTOP_FILE=${Entry}
                           -P ${CMAKE_CURRENT_LIST_DIR}/ValidateDesktopEntry.cmake

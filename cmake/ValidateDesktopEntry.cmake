@@ -14,7 +14,8 @@ endif()
 
 file(STRINGS ${DESKTOP_FILE} Lines)
 foreach(Key "Type=Application" "Name=Orvi Sudoku Solver" "Exec=OrviSudokuSolver"
-            "Icon=orvi-sudoku-solver" "Categories=Game;LogicGame;")
+            "Icon=orvi-sudoku-solver" "Categories=Game;LogicGame;"
+            "StartupWMClass=OrviSudokuSolver")
   list(FIND Lines "${Key}" Found)
   if(Found EQUAL -1)
     message(FATAL_ERROR "${DESKTOP_FILE}: no line \"${Key}\"")

@@ -62,7 +62,7 @@ bool IsPuzzleText(const std::vector<std::string>& Lines)
 }
 
 // Reads 'Valeur "d" déjà prise dans <Unit> n' with d and n each one digit
-// 1..9 and nothing after; Unit is one of the three documented ones.
+// 1..9 and nothing after; Unit is "la Colonne ", "la Ligne " or "le Bloc ".
 bool ParseRepeatMessage(const std::string& Message, int& Digit, std::string& Unit, int& Number)
 {
     static const std::string Head = "Valeur \"";

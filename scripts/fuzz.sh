@@ -8,12 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN="${ORVI_FUZZ_SECONDS:-60}"
 BUILD_DIR=build-fuzz
-TARGETS=(puzzle-text input-lines)
+TARGETS=(puzzle-text input-lines search-differential)
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DORVI_FUZZ=ON \
   -DORVI_BUILD_GUI=OFF -DORVI_BUILD_TESTS=OFF -DORVI_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target fuzz_puzzle_text fuzz_input_lines >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target fuzz_puzzle_text fuzz_input_lines fuzz_search_differential >/dev/null
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT

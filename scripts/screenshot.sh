@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Draws the README's picture of the window (docs/window.png): the debug page
-# after solving the start input, painted by the program's own code under
-# Qt's offscreen platform, so that no display is needed.
-# Usage: scripts/screenshot.sh [BUILD_DIR] [OUTPUT.png]
+# Draws the README's pictures of the window, painted by the program's own
+# code under Qt's offscreen platform, so that no display is needed:
+#   window.png       the debug page after solving the start input;
+#   step-replay.png  the step replay: "Easter Monster" (which needs the
+#                    search) solved with Step ! on, the track bar on step 1,
+#                    the open cells showing their candidates in grey.
+# Usage: scripts/screenshot.sh [BUILD_DIR] [FOLDER]   (default build, docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"
-OUTPUT="${2:-docs/window.png}"
+FOLDER="${2:-docs}"
 scripts/setup.sh
 scripts/build.sh "$BUILD_DIR"
-mkdir -p "$(dirname "$OUTPUT")"
-QT_QPA_PLATFORM=offscreen "$BUILD_DIR/src/app/orvi-window-screenshot" "$OUTPUT"
-echo "screenshot.sh: wrote $OUTPUT"
+mkdir -p "$FOLDER"
+TOOL="$BUILD_DIR/src/app/orvi-window-screenshot"
+QT_QPA_PLATFORM=offscreen "$TOOL" "$FOLDER/window.png"
+QT_QPA_PLATFORM=offscreen "$TOOL" --step-replay "$FOLDER/step-replay.png" 1
+echo "screenshot.sh: wrote $FOLDER/window.png and $FOLDER/step-replay.png"

@@ -11,6 +11,8 @@ PACKAGES=(
   qqwing hyperfine python3 time
   clang libclang-rt-dev valgrind desktop-file-utils
   xvfb xauth
+  help2man scdoc man-db groff-base bsdextrautils gzip
+  dpkg-dev file binutils lintian appstream bash-completion
 )
 
 missing=()

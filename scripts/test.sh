@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, then the same suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run of the
-# puzzle text and valgrind's memcheck over the programs. Any failure or
-# sanitizer report fails the whole run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, bounded runs of the two
+# fuzz targets (the puzzle text, and the batch tool's input lines) and
+# valgrind's memcheck over the programs. Any failure or sanitizer report
+# fails the whole run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -28,7 +29,9 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:exitcode=23:detect_leaks=1
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=24"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/suppressions/lsan-qt.supp:print_suppressions=0"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVI_SANITIZE=ON
-ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+# The searches' differential test compares fewer puzzles here: the plain
+# search is several times slower under the sanitizers.
+ORVI_DIFFERENTIAL_CASES=300 ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 stage "fuzz"

@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"
 export QT_QPA_PLATFORM=offscreen
+# The search's differential test compares a few puzzles of each kind here;
+# the ordinary test run compares thousands.
+export ORVI_DIFFERENTIAL_CASES=20
 
 LOGS="$BUILD_DIR/valgrind"
 rm -rf "$LOGS"

@@ -16,6 +16,8 @@ TPuzzleOutcome SolvePuzzle(std::string_view Line, const TCliOptions& Options, co
     Settings.AllowDeductionSolve = Options.AllowDeductionSolve;
     Settings.AllowCombinationSolve = Options.AllowCombinationSolve;
     Settings.StopFlag = StopFlag;
+    Settings.Search = Options.PlainSearch ? TSearchMethod::Plain : TSearchMethod::Pruned;
+    Settings.SolutionLimit = Options.CountLimit;
     const TSolveRun Run = RunSolve(CutPuzzleLine(Line), Settings);
     const TSolveOutcome& O = Run.Outcome;
 
@@ -30,6 +32,8 @@ TPuzzleOutcome SolvePuzzle(std::string_view Line, const TCliOptions& Options, co
     Outcome.MicroSeconds = O.MicroSeconds;
     if (!Outcome.Error)
         Outcome.Result = ResultLine(*Run.Solver);
+    if (!Outcome.Error && Options.CountLimit > 0)
+        Outcome.Count = std::to_string(O.SolutionCount) + (O.SolutionLimitReached ? "+" : "");
     if (Options.Steps)
         for (int K = 0; K < Outcome.StepCount; ++K)
             AppendStepLine(Outcome.StepLines, *Run.Solver, K);
@@ -51,6 +55,10 @@ std::string ReportLine(std::uint64_t Number, const TPuzzleOutcome& Outcome)
         Line += std::to_string(Outcome.MicroSeconds);
         Line += '\t';
         Line += Outcome.Result;
+        if (!Outcome.Count.empty()) {
+            Line += '\t';
+            Line += Outcome.Count;
+        }
     }
     Line += '\n';
     return Line;
@@ -62,7 +70,7 @@ std::string ResultOutput(std::uint64_t Number, const TPuzzleOutcome& Outcome, co
         return ReportLine(Number, Outcome);
     if (Outcome.Error)
         return "";
-    return Outcome.Result + "\n";
+    return Outcome.Count.empty() ? Outcome.Result + "\n" : Outcome.Count + "\t" + Outcome.Result + "\n";
 }
 
 void TBatchTotals::Add(const TPuzzleOutcome& Outcome)

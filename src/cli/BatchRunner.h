@@ -38,6 +38,7 @@ struct TPuzzleOutcome {
     int StepCount = 0;
     std::uint32_t MicroSeconds = 0;
     std::string Result;    // 81 characters, "." where no digit is final
+    std::string Count;     // with --count: "N", or "N+" at the limit; else empty
     std::string StepLines; // filled when Options.Steps
 };
 
@@ -56,8 +57,9 @@ using TPuzzleSolver =
 // The report line of puzzle Number, with its line break.
 std::string ReportLine(std::uint64_t Number, const TPuzzleOutcome& Outcome);
 
-// The report line (with --report) or result line of puzzle Number, with its
-// line break; nothing for a puzzle in error without --report.
+// The report line (with --report) or result line of puzzle Number (with
+// --count, its count and a tab first), with its line break; nothing for a
+// puzzle in error without --report.
 std::string ResultOutput(std::uint64_t Number, const TPuzzleOutcome& Outcome, const TCliOptions& Options);
 
 struct TBatchTotals {

@@ -3,6 +3,7 @@
 #include "PuzzleText.h"
 
 #include <charconv>
+#include <cstdint>
 #include <sched.h>
 #include <thread>
 
@@ -15,16 +16,31 @@ namespace {
 // Parses a --jobs value: decimal digits only, 0 to MaxJobs.
 bool ParseJobs(const std::string& Text, unsigned& Jobs)
 {
-    if (Text.empty() || Text.size() > 9)
+    // At most nine digits, so that a long run of zeros is refused too.
+    if (Text.size() > 9)
+        return false;
+    const char* End = Text.data() + Text.size();
+    unsigned Value = 0;
+    const auto [Stop, Error] = std::from_chars(Text.data(), End, Value);
+    if (Error != std::errc{} || Stop != End || Value > MaxJobs)
+        return false;
+    Jobs = Value;
+    return true;
+}
+
+// Parses a --count value: decimal digits only, 1 to MaxCountLimit.
+bool ParseCountLimit(const std::string& Text, unsigned& Limit)
+{
+    if (Text.empty() || Text.size() > 10)
         return false;
     for (char C : Text)
         if (C < '0' || C > '9')
             return false;
-    unsigned Value = 0;
+    std::uint64_t Value = 0;
     std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-    if (Value > MaxJobs)
+    if (Value < 1 || Value > MaxCountLimit)
         return false;
-    Jobs = Value;
+    Limit = static_cast<unsigned>(Value);
     return true;
 }
 
@@ -87,6 +103,15 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
             O.AllowCombinationSolve = false;
         } else if (A == "--no-steps") {
             O.KeepStep = false;
+        } else if (A == "--plain-search") {
+            O.PlainSearch = true;
+        } else if (A == "--count") {
+            O.CountLimit = DefaultCountLimit;
+        } else if (A.starts_with("--count=")) {
+            const std::string Value = A.substr(8);
+            if (!ParseCountLimit(Value, O.CountLimit))
+                return UsageError(std::move(Parsed), "invalid solution limit '" + SanitizeForTerminal(Value) +
+                                                         "' (expected 1 to " + std::to_string(MaxCountLimit) + ")");
         } else if (A == "--report") {
             O.Report = true;
         } else if (A == "--steps") {
@@ -162,12 +187,20 @@ Output (standard output):
   --stats           at the end, on standard error: puzzles read, solved,
                     not solved, errors, total solve time in microseconds and
                     puzzles per second (wall clock)
+  --count[=LIMIT]   also count each puzzle's solutions, the complete grids
+                    that keep its givens, up to LIMIT (default 2), whatever
+                    the solving options: "N", or "N+" when LIMIT was
+                    reached; the first field of the default line
+                    ("N<TAB>result"), the last field of --report
 
 Solving:
   --no-deduction    do not solve by deduction (naked and hidden singles)
   --no-combination  do not solve by combination (the backtracking search);
                     puzzles that deduction cannot finish stay unsolved
   --no-steps        do not record steps: faster, and --steps prints none
+  --plain-search    search by trying the digits cell by cell, row by row,
+                    without pruning: the same results, and hours on some
+                    sparse puzzles; the default search prunes
   --jobs N          solve with N threads (0: one per core; default 1); the
                     output is the same as with one thread, in input order
   --max-time SECONDS

@@ -9,6 +9,10 @@ struct TCliOptions {
     bool AllowDeductionSolve = true;
     bool AllowCombinationSolve = true;
     bool KeepStep = true;
+    bool PlainSearch = false; // the fixed-order search without pruning
+
+    // --count: count each puzzle's solutions up to this many; 0 for none.
+    unsigned CountLimit = 0;
 
     // Output.
     bool Report = false;
@@ -51,3 +55,6 @@ inline constexpr const char* ProgramName = "orvi-sudoku";
 inline constexpr unsigned MaxJobs = 1024;
 // Largest --max-time accepted, in seconds (over eleven days).
 inline constexpr double MaxTimeLimit = 1e6;
+// --count without a value, and the largest value accepted.
+inline constexpr unsigned DefaultCountLimit = 2;
+inline constexpr unsigned MaxCountLimit = 1000000000;

@@ -83,12 +83,6 @@ inline TBits Ones(const TArray1<std::uint8_t, 9>& Counts)
     }
 }
 
-// True when the set holds exactly one digit.
-inline bool Single(TBits Bits)
-{
-    return Bits != 0 && (Bits & (Bits - 1)) == 0;
-}
-
 // The smallest and the largest digit of a non-empty set.
 inline std::uint8_t Lowest(TBits Bits)
 {

@@ -6,6 +6,8 @@ void ApplySolveOptions(TSudokuSolver& Solver, const TSolveOptions& Options)
     Solver.AllowDeductionSolve = Options.AllowDeductionSolve;
     Solver.AllowCombinationSolve = Options.AllowCombinationSolve;
     Solver.StopFlag = Options.StopFlag;
+    Solver.SearchMethod = Options.Search;
+    Solver.SearchNodeLimit = Options.SearchNodeLimit;
 }
 
 TSolveRun RunSolve(const TStrings& Lines, const TSolveOptions& Options)
@@ -17,6 +19,10 @@ TSolveRun RunSolve(const TStrings& Lines, const TSolveOptions& Options)
     try {
         Solver.LoadFromStrings(&Lines);
         Outcome.Solved = Solver.Solve();
+        if (Options.SolutionLimit > 0) {
+            Outcome.SolutionCount = CountSolutions(Solver.Grid(), Options.SolutionLimit, Options.StopFlag);
+            Outcome.SolutionLimitReached = Outcome.SolutionCount >= Options.SolutionLimit;
+        }
     } catch (const ESolveStopped& E) {
         Outcome.Stopped = true;
         Outcome.Message = E.Message();

@@ -18,6 +18,14 @@ struct TSolveOptions {
     bool AllowCombinationSolve = true;
     // Set from another thread to end a running solve early; may stay null.
     const std::atomic<bool>* StopFlag = nullptr;
+    // How the combination phase searches; both give the same result.
+    TSearchMethod Search = TSearchMethod::Pruned;
+    // When not 0, the complete grids that keep the givens are counted, up
+    // to this many, after a solve that raised nothing.
+    unsigned SolutionLimit = 0;
+    // A bound on the search's nodes, for tests; 0 for none. Reaching it
+    // stops the solve as the stop flag does.
+    std::uint64_t SearchNodeLimit = 0;
 };
 
 struct TSolveOutcome {
@@ -30,6 +38,10 @@ struct TSolveOutcome {
     int StepCount = 0;
     std::uint32_t MicroSeconds = 0;
     std::vector<std::string> Result; // the result text, unless an error or a stop ended the solve
+    // With a SolutionLimit: the count, and whether it reached the limit
+    // (there may be more). A stop during the count stops the solve.
+    std::uint64_t SolutionCount = 0;
+    bool SolutionLimitReached = false;
 };
 
 // The solver after its solve, for callers that read its steps or its grid,

@@ -3,6 +3,7 @@
 // singles pass and the list of open cells. It lives on the stack of
 // SolveGrid and dies with it; nothing of it is kept in the solver.
 
+#include "PrunedSearch.h"
 #include "SudokuSolverClasses.h"
 
 using TDigitTable = TArray1<TDigitSet, 9>;                  // [unit 1..9][digit 1..9]
@@ -11,7 +12,8 @@ using TCountTable = TArray1<TArray1<std::uint8_t, 9>, 9>;  // [unit 1..9][digit 
 class TSolveWorkArea {
 public:
     explicit TSolveWorkArea(TSudokuSolver& Solver)
-        : FSolver(Solver), FGrid(Solver.FGrid), FStopFlag(Solver.StopFlag)
+        : FSolver(Solver), FGrid(Solver.FGrid), FStopFlag(Solver.StopFlag),
+          FPolling(Solver.StopFlag != nullptr || Solver.SearchNodeLimit != 0)
     {
     }
     // The nodes still open when the solve ends go with the work area.
@@ -33,6 +35,11 @@ public:
     bool TryDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit);
     void ReleaseDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit);
     bool SolveByCombination(TOpenCell* Node);
+    // The same result as SolveByCombination(Node), by the pruned search:
+    // on success every open cell from Node on holds its digit, else each
+    // keeps Value 0; the tables and the candidates are left unchanged.
+    // FixedOrderBudget: see TPrunedSearch::FindFirst.
+    bool SolveByPrunedSearch(TOpenCell* Node, int FixedOrderBudget = TPrunedSearch::FixedOrderBudget);
 
     // The stop flag: CheckStop reads it now, PollStop every few thousand
     // calls, cheap enough for every node of a search. Both raise
@@ -44,10 +51,19 @@ public:
     }
     void PollStop()
     {
-        if (FStopFlag != nullptr && --FPollsLeft == 0) [[unlikely]] {
+        if (FPolling && --FPollsLeft == 0) [[unlikely]] {
             FPollsLeft = PollInterval;
             CheckStop();
+            CheckNodeLimit();
         }
+    }
+    // The search's node limit (a test's bound on the plain search), checked
+    // at the same pace as the stop flag.
+    void CheckNodeLimit()
+    {
+        FPolls += PollInterval;
+        if (FSolver.SearchNodeLimit != 0 && FPolls >= FSolver.SearchNodeLimit)
+            throw ESolveStopped("search node limit reached");
     }
 
     TDigitTable ColumnDigits{};
@@ -64,5 +80,7 @@ private:
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;
     const std::atomic<bool>* FStopFlag;
+    bool FPolling; // a stop flag or a node limit is set
     std::uint32_t FPollsLeft = PollInterval;
+    std::uint64_t FPolls = 0;
 };

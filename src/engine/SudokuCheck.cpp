@@ -7,19 +7,19 @@ bool TSudokuSolver::CheckSolution() const
     return CheckGrid(FGrid);
 }
 
-bool TSudokuSolver::CheckGrid(const TSudokuGrid& FGrid)
+bool TSudokuSolver::CheckGrid(const TSudokuGrid& Grid)
 {
     // Cells, rows and columns: each pair of a row or a column compared once.
     for (int Y = 1; Y <= 9; ++Y) {
         for (int X = 1; X <= 9; ++X) {
-            const std::uint8_t V = FGrid[X][Y].Value;
+            const std::uint8_t V = Grid[X][Y].Value;
             if (V == 0)
                 return false;
             for (int X2 = X + 1; X2 <= 9; ++X2)
-                if (FGrid[X2][Y].Value == V)
+                if (Grid[X2][Y].Value == V)
                     return false;
             for (int Y2 = Y + 1; Y2 <= 9; ++Y2)
-                if (FGrid[X][Y2].Value == V)
+                if (Grid[X][Y2].Value == V)
                     return false;
         }
     }
@@ -28,12 +28,12 @@ bool TSudokuSolver::CheckGrid(const TSudokuGrid& FGrid)
         for (int BY = 1; BY <= 3; ++BY) {
             for (int X = 3 * BX - 2; X <= 3 * BX; ++X) {
                 for (int Y = 3 * BY - 2; Y <= 3 * BY; ++Y) {
-                    const std::uint8_t V = FGrid[X][Y].Value;
+                    const std::uint8_t V = Grid[X][Y].Value;
                     for (int X2 = 3 * BX - 2; X2 <= 3 * BX; ++X2) {
                         if (X2 == X)
                             continue;
                         for (int Y2 = 3 * BY - 2; Y2 <= 3 * BY; ++Y2)
-                            if (Y2 != Y && FGrid[X2][Y2].Value == V)
+                            if (Y2 != Y && Grid[X2][Y2].Value == V)
                                 return false;
                     }
                 }

@@ -3,6 +3,8 @@
 #include "DigitBits.h"
 #include "SolveWorkArea.h"
 
+#include <bit>
+
 bool TSolveWorkArea::ReduceCandidates()
 {
     // A digit placed in a column, row or block leaves every cell of it. No
@@ -48,7 +50,7 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
         DigitBits::AddTo(RowCount[Node->Y], Candidates);
         DigitBits::AddTo(BlockCount[BlockOf[Node->Y][Node->X]], Candidates);
         const DigitBits::TBits Bits = DigitBits::Of(Candidates);
-        if (DigitBits::Single(Bits)) {
+        if (std::has_single_bit(Bits)) {
             Changed = true;
             Node = PlaceDigit(Node, DigitBits::Highest(Bits));
         } else {

@@ -12,14 +12,6 @@ bool IsDigitString(const std::string& S)
     return true;
 }
 
-TSudokuSolver::TSudokuSolver() : FSteps(new TObjectList<TSudokuGrid>()) {}
-
-TSudokuSolver::~TSudokuSolver()
-{
-    delete FSteps; // the list owns its copies
-    FSteps = nullptr;
-}
-
 bool TSudokuSolver::CheckFormat(const TStrings& Strings) const
 {
     if (Strings.Count() != 9)
@@ -65,5 +57,5 @@ void TSudokuSolver::AddStep()
 {
     if (!KeepStep)
         return;
-    FSteps->Add(std::make_unique<TSudokuGrid>(FGrid));
+    FSteps.Add(std::make_unique<TSudokuGrid>(FGrid));
 }

@@ -135,7 +135,10 @@ bool TSudokuSolver::SolveGrid()
         if (AllowCombinationSolve && Work.Head() != nullptr) {
             CombinationSolveNeeded = true;
             Work.CheckStop();
-            Work.SolveByCombination(Work.Head());
+            if (SearchMethod == TSearchMethod::Plain)
+                Work.SolveByCombination(Work.Head());
+            else
+                Work.SolveByPrunedSearch(Work.Head());
         }
     }
     const bool Result = CheckSolution();

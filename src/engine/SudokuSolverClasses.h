@@ -93,10 +93,17 @@ bool IsDigitString(const std::string& S);
 
 class TSolveWorkArea;
 
+// How the combination phase searches. Both give the same result: the first
+// complete assignment of the open cells in list order with ascending
+// digits, or none. Plain tries every digit in that order with no pruning;
+// Pruned propagates each placement and tests for completions, and stays
+// fast on puzzles where the plain search runs for hours.
+enum class TSearchMethod { Pruned, Plain };
+
 class TSudokuSolver {
 public:
-    TSudokuSolver();
-    virtual ~TSudokuSolver();
+    TSudokuSolver() = default;
+    virtual ~TSudokuSolver() = default;
     TSudokuSolver(const TSudokuSolver&) = delete;
     TSudokuSolver& operator=(const TSudokuSolver&) = delete;
 
@@ -140,7 +147,7 @@ private:
 
     TSudokuGrid FGrid{};
     std::uint32_t FMicroSeconds = 0;
-    TObjectList<TSudokuGrid>* FSteps = nullptr;
+    TObjectList<TSudokuGrid> FSteps; // the recorded steps, owned
 
 public:
     bool KeepStep = false;
@@ -151,4 +158,17 @@ public:
     // When set, and set to true while a solve runs, Solve raises
     // ESolveStopped soon after; a solve that is not stopped is unchanged.
     const std::atomic<bool>* StopFlag = nullptr;
+    TSearchMethod SearchMethod = TSearchMethod::Pruned;
+    // When not 0, the search raises ESolveStopped after about this many
+    // nodes (rounded up to the stop flag's polling interval): a bound for
+    // tests that run the plain search on puzzles it could take hours over.
+    std::uint64_t SearchNodeLimit = 0;
 };
+
+// The number of complete grids that keep every given of Grid, counted up to
+// Limit: what the puzzle allows, whatever a solve did to the other cells.
+// The givens must not repeat a digit in a column, row or block (a solve
+// that did not raise has checked that). A set StopFlag raises ESolveStopped
+// soon after.
+std::uint64_t CountSolutions(const TSudokuGrid& Grid, std::uint64_t Limit,
+                             const std::atomic<bool>* StopFlag = nullptr);

@@ -33,17 +33,17 @@ std::uint8_t TSudokuSolver::GetStepValue(int Step, std::uint8_t X, std::uint8_t 
 {
     if (!KeepStep)
         return GetValue(X, Y);
-    return FSteps->Items(Step)[X][Y].Value;
+    return FSteps.Items(Step)[X][Y].Value;
 }
 
 TByteDynArray TSudokuSolver::GetStepCandidates(int Step, std::uint8_t X, std::uint8_t Y) const
 {
     if (!KeepStep)
         return GetCandidates(X, Y);
-    return GridCandidates(FSteps->Items(Step), X, Y);
+    return GridCandidates(FSteps.Items(Step), X, Y);
 }
 
 int TSudokuSolver::StepCount() const
 {
-    return FSteps->Count();
+    return FSteps.Count();
 }

@@ -45,7 +45,7 @@ TSudokuDesignController& TFrmSudoku::DesignController()
 void TFrmSudoku::BtnSudokuSolverClick(QObject* /*Sender*/)
 {
     DesignController().SetStringGrid(ui->sgSudokuSolverDebug);
-    DesignController().SetSolver(new TSudokuSolver);
+    DesignController().SetSolver(std::make_unique<TSudokuSolver>());
     try {
         DesignController().SetTrackBar(ui->CheckBoxKeepStep->isChecked() ? ui->TrackBarSteps : nullptr);
         ui->TrackBarSteps->setVisible(ui->CheckBoxKeepStep->isChecked());

@@ -15,16 +15,12 @@ TSudokuDesignController::~TSudokuDesignController()
         FTrackBar->SetOnChange(nullptr);
         FTrackBar = nullptr;
     }
-    delete FSolver;
-    FSolver = nullptr;
+    FSolver.reset();
 }
 
-void TSudokuDesignController::SetSolver(TSudokuSolver* ASolver)
+void TSudokuDesignController::SetSolver(std::unique_ptr<TSudokuSolver> ASolver)
 {
-    if (ASolver == FSolver)
-        return;
-    delete FSolver;
-    FSolver = ASolver;
+    FSolver = std::move(ASolver);
     UpdateView();
 }
 
@@ -56,6 +52,9 @@ void TSudokuDesignController::SetTrackBar(TTrackBar* ATrackBar)
     if (FTrackBar != nullptr && FSolver != nullptr) {
         FTrackBar->SetOnChange([this](QObject* Sender) { TrackBarChange(Sender); });
         FTrackBar->SetMin(0);
+        // The count, not the last step as in UpdateView: the window binds the
+        // track bar right after handing over a new solver, which has no step
+        // yet, so this gives 0..0.
         FTrackBar->SetMax(FSolver->StepCount());
         FTrackBar->SetPosition(FTrackBar->Max());
     }
@@ -71,7 +70,8 @@ void TSudokuDesignController::UpdateView()
 {
     if (FSolver != nullptr && FSolver->KeepStep && FTrackBar != nullptr) {
         FTrackBar->SetMin(0);
-        // With no step this asks for -1, which the track bar ignores.
+        // The last step, so that every position names a recorded step; with
+        // no step this asks for -1, which the track bar ignores.
         FTrackBar->SetMax(FSolver->StepCount() - 1);
         FTrackBar->SetPosition(FTrackBar->Max());
     }
@@ -121,8 +121,8 @@ void TSudokuDesignController::StringGridDrawCell(QObject* Sender, int ACol, int 
     if (Sender != FStringGrid || FStringGrid == nullptr)
         return;
     TCanvas& Canvas = FStringGrid->Canvas();
-    Canvas.SetFontSize(12);
-    Canvas.SetFontColor(QColor(128, 128, 128));
+    Canvas.SetFontSize(CandidateFontSize);
+    Canvas.SetFontColor(QColor(CandidateGrey));
     const QString Candidates =
         GetCandidatesText(CurrentStep(), static_cast<std::uint8_t>(ACol + 1), static_cast<std::uint8_t>(ARow + 1));
     Canvas.TextOut(Rect.Left + 1, Rect.Top + 1, Candidates);

@@ -8,9 +8,11 @@
 
 #include "SudokuSolverClasses.h"
 
+#include <QRgb>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QObject;
 class TStringGrid;
@@ -20,17 +22,22 @@ struct TRect;
 
 class TSudokuDesignController {
 public:
+    // How a cell's candidates are drawn: 12-point type in the platform's
+    // grey (clGray, red, green and blue each 128).
+    static constexpr int CandidateFontSize = 12;
+    static constexpr QRgb CandidateGrey = qRgb(128, 128, 128);
+
     TSudokuDesignController() = default;
     virtual ~TSudokuDesignController();
     TSudokuDesignController(const TSudokuDesignController&) = delete;
     TSudokuDesignController& operator=(const TSudokuDesignController&) = delete;
 
-    // Takes ownership of ASolver (which may be none) and frees the one held.
-    void SetSolver(TSudokuSolver* ASolver);
+    // Takes ASolver (which may be none) and frees the one held.
+    void SetSolver(std::unique_ptr<TSudokuSolver> ASolver);
     void SetStringGrid(TStringGrid* AStringGrid);
     void SetTrackBar(TTrackBar* ATrackBar);
 
-    TSudokuSolver* Solver() const { return FSolver; }
+    TSudokuSolver* Solver() const { return FSolver.get(); }
     TStringGrid* StringGrid() const { return FStringGrid; }
     TTrackBar* TrackBar() const { return FTrackBar; }
 
@@ -50,7 +57,7 @@ private:
     std::uint8_t CellValue(int Step, std::uint8_t X, std::uint8_t Y) const;
     TByteDynArray CellCandidates(int Step, std::uint8_t X, std::uint8_t Y) const;
 
-    TSudokuSolver* FSolver = nullptr;
+    std::unique_ptr<TSudokuSolver> FSolver;
     TStringGrid* FStringGrid = nullptr;
     TTrackBar* FTrackBar = nullptr;
 };

@@ -79,6 +79,9 @@ TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent), FLines(*this)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(2);
+    // Nor does it take tabs: Tab and Shift+Tab move the focus, as between
+    // any other controls, instead of typing a tab that no puzzle line holds.
+    setTabChangesFocus(true);
 }
 
 int TMemo::TextLength() const

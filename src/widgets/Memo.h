@@ -1,7 +1,8 @@
 #pragma once
 // Stands for the original platform's memo as the window uses it: its text
 // as a list of lines (Lines), a limit on what the user can type or paste
-// (MaxLength) and a double-click event (OnDblClick).
+// (MaxLength) and a double-click event (OnDblClick). It takes no tab: Tab
+// and Shift+Tab move the focus.
 
 #include "Events.h"
 #include "TextLines.h"

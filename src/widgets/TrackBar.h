@@ -5,6 +5,13 @@
 // Its range rules differ from QSlider's: a Max below Min (or a Min above
 // Max) is ignored instead of dragging the other end along, and Position is
 // kept inside the range, also when the range shrinks under it.
+//
+// A handler's exception: SetMin, SetMax and SetPosition call OnChange
+// themselves and let its exception through to their caller, as the
+// original's setters do. QSlider's own setters (setValue, setRange, ...),
+// like a move by mouse or keyboard, reach OnChange through valueChanged
+// instead, and there an exception goes to the error display, as from any
+// event handler. The program sets the track bar through the first kind.
 
 #include "Events.h"
 

@@ -10,6 +10,9 @@
 namespace {
 
 using CliTest::Line;
+using CliTest::Lines;
+using CliTest::QqwingPuzzles;
+using CliTest::QqwingSolutions;
 using CliTest::MaskTimes;
 using CliTest::RunInProcess;
 
@@ -22,26 +25,6 @@ const std::string EscargotSolution = "162857493534129678789643521475312986913586
 const std::string Short = "12345";
 const std::string RowRepeat = "11" + std::string(79, '0');
 const std::string Malformed = "Chargement Impossible : Format Incorrect";
-
-// The first puzzles of the qqwing file and qqwing's own solutions.
-const std::string& Qqwing(size_t I)
-{
-    static const auto Lines = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.txt"));
-    return Lines.at(I);
-}
-const std::string& QqwingSolution(size_t I)
-{
-    static const auto Lines = CliTest::ReadLines(CliTest::DataFile("qqwing-expert-1000.solutions.txt"));
-    return Lines.at(I);
-}
-
-std::string Lines(std::initializer_list<std::string> L)
-{
-    std::string S;
-    for (const auto& Item : L)
-        S += Item + "\n";
-    return S;
-}
 
 std::string Tabs(std::initializer_list<std::string> Fields)
 {
@@ -77,14 +60,14 @@ const std::string Unsolvable = "12345678." + std::string(8, '.') + "9" + std::st
 INSTANTIATE_TEST_SUITE_P(
     Modes, ModeCases,
     ::testing::Values(
-        TModeCase{"DefaultPrintsSolutions", {}, Lines({Facile, Qqwing(0), Qqwing(1)}), 0,
-                  Lines({FacileSolution, QqwingSolution(0), QqwingSolution(1)}), ""},
+        TModeCase{"DefaultPrintsSolutions", {}, Lines({Facile, QqwingPuzzles().at(0), QqwingPuzzles().at(1)}), 0,
+                  Lines({FacileSolution, QqwingSolutions().at(0), QqwingSolutions().at(1)}), ""},
         // Unsolved is no error: the givens alone are printed.
         TModeCase{"DefaultUnsolvedShowsGivens", {"--no-combination"}, Lines({Escargot, Unsolvable}), 0,
                   Lines({EscargotGivens, Unsolvable}), ""},
         TModeCase{"DefaultMalformedLineInTheMiddle", {},
-                  Lines({"# two good puzzles around a bad one", Qqwing(0), "", Short, Qqwing(1)}), 1,
-                  Lines({QqwingSolution(0), QqwingSolution(1)}),
+                  Lines({"# two good puzzles around a bad one", QqwingPuzzles().at(0), "", Short, QqwingPuzzles().at(1)}), 1,
+                  Lines({QqwingSolutions().at(0), QqwingSolutions().at(1)}),
                   Lines({"orvi-sudoku: -:4: " + Malformed})},
         TModeCase{"DefaultRepeatedGiven", {}, Lines({RowRepeat, Facile}), 1, Lines({FacileSolution}),
                   Lines({"orvi-sudoku: -:1: Valeur \"1\" déjà prise dans la Ligne 1"})},
@@ -123,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Lines({FacileSolution, EscargotGivens}),
                   Lines({"orvi-sudoku: -:3: " + Malformed, "puzzles read: 3", "solved: 1", "not solved: 1",
                          "errors: 1", "total microseconds: T", "puzzles per second: T"})},
-        TModeCase{"CrlfAndByteOrderMark", {}, "\xEF\xBB\xBF" + Facile + "\r\n\r\n" + Qqwing(0) + "\r\n", 0,
-                  Lines({FacileSolution, QqwingSolution(0)}), ""},
+        TModeCase{"CrlfAndByteOrderMark", {}, "\xEF\xBB\xBF" + Facile + "\r\n\r\n" + QqwingPuzzles().at(0) + "\r\n", 0,
+                  Lines({FacileSolution, QqwingSolutions().at(0)}), ""},
         TModeCase{"LastLineWithoutBreak", {}, Facile, 0, Lines({FacileSolution}), ""},
         TModeCase{"BlankLinesOfSpacesAndTabs", {}, " \t \n\t\n" + Facile + "\n", 0, Lines({FacileSolution}), ""},
         // A leading space is no blank line: the engine refuses it.
@@ -176,12 +159,9 @@ TEST(BatchFiles, OutputAndErrorsInterleaveInInputOrder)
     auto Both = [](const std::vector<std::string>& Args, const std::string& Input) {
         std::string Text;
         TShared Out(&Text), Err(&Text);
-        std::FILE* In = std::tmpfile();
-        std::fwrite(Input.data(), 1, Input.size(), In);
-        std::rewind(In);
-        TBatchIo Io{::fileno(In), Out, Err};
+        CliTest::TStdinFile In(Input);
+        TBatchIo Io{In.Fd(), Out, Err};
         EXPECT_EQ(RunCommandLine(Args, Io), 1);
-        std::fclose(In);
         return Text;
     };
     const std::string Repeated = "Valeur \"1\" déjà prise dans la Ligne 1";
@@ -201,12 +181,9 @@ TEST(BatchFiles, FailedWriteIsAnError)
     };
     TFull Out;
     TStringOutput Err;
-    std::FILE* In = std::tmpfile();
-    std::fputs((Facile + "\n").c_str(), In);
-    std::rewind(In);
-    TBatchIo Io{::fileno(In), Out, Err};
+    CliTest::TStdinFile In(Lines({Facile}));
+    TBatchIo Io{In.Fd(), Out, Err};
     EXPECT_EQ(RunCommandLine({}, Io), 2);
-    std::fclose(In);
     EXPECT_EQ(Err.Text, "orvi-sudoku: write error: No space left on device\n");
 }
 
@@ -223,13 +200,13 @@ TEST(BatchFiles, OutOfMemoryWritesWhatIsKnownAndExitsTwo)
     std::atomic<int> FirstTwoSolved{0};
     const TPuzzleSolver RunsOut = [&](std::string_view Line, const TCliOptions& Options,
                                       const std::atomic<bool>* Stop) {
-        if (Line == Qqwing(2)) {
+        if (Line == QqwingPuzzles()[2]) {
             while (FirstTwoSolved.load() < 2)
                 std::this_thread::yield();
             throw std::bad_alloc();
         }
         TPuzzleOutcome Outcome = SolvePuzzle(Line, Options, Stop);
-        if (Line == Qqwing(0) || Line == Qqwing(1))
+        if (Line == QqwingPuzzles()[0] || Line == QqwingPuzzles()[1])
             ++FirstTwoSolved;
         return Outcome;
     };
@@ -240,9 +217,9 @@ TEST(BatchFiles, OutOfMemoryWritesWhatIsKnownAndExitsTwo)
         Options.Jobs = Jobs;
         Options.Stats = true;
         const CliTest::TRun Run =
-            CliTest::RunBatchInProcess(Options, Lines({Qqwing(0), Qqwing(1), Qqwing(2), Qqwing(3)}), RunsOut);
+            CliTest::RunBatchInProcess(Options, Lines({QqwingPuzzles()[0], QqwingPuzzles()[1], QqwingPuzzles()[2], QqwingPuzzles()[3]}), RunsOut);
         EXPECT_EQ(Run.Status, 2);
-        EXPECT_EQ(Run.Out, Lines({QqwingSolution(0), QqwingSolution(1)}));
+        EXPECT_EQ(Run.Out, Lines({QqwingSolutions()[0], QqwingSolutions()[1]}));
         EXPECT_EQ(MaskTimes(Run.Err), Lines({"orvi-sudoku: out of memory", "puzzles read: 2", "solved: 2",
                                               "not solved: 0", "errors: 0", "total microseconds: T",
                                               "puzzles per second: T"}));
@@ -263,7 +240,7 @@ TEST(BatchFiles, InterruptWritesTheKnownResultsOfABufferedOutput)
     std::atomic<bool> SlowStarted{false};
     const TPuzzleSolver Solver = [&](std::string_view Line, const TCliOptions& Options,
                                      const std::atomic<bool>* Stop) {
-        if (Line == Qqwing(3)) {
+        if (Line == QqwingPuzzles()[3]) {
             SlowStarted = true;
             while (!Stop->load())
                 std::this_thread::yield();
@@ -284,10 +261,10 @@ TEST(BatchFiles, InterruptWritesTheKnownResultsOfABufferedOutput)
         ::kill(::getpid(), SIGINT);
     });
     const CliTest::TRun Run =
-        CliTest::RunBatchInProcess(Options, Lines({Qqwing(0), Qqwing(1), Qqwing(2), Qqwing(3), Qqwing(4)}), Solver);
+        CliTest::RunBatchInProcess(Options, Lines({QqwingPuzzles()[0], QqwingPuzzles()[1], QqwingPuzzles()[2], QqwingPuzzles()[3], QqwingPuzzles()[4]}), Solver);
     Interrupt.join();
     EXPECT_EQ(Run.Status, 128 + SIGINT);
-    EXPECT_EQ(Run.Out, Lines({QqwingSolution(0), QqwingSolution(1), QqwingSolution(2)}));
+    EXPECT_EQ(Run.Out, Lines({QqwingSolutions()[0], QqwingSolutions()[1], QqwingSolutions()[2]}));
     EXPECT_EQ(MaskTimes(Run.Err), Lines({"puzzles read: 3", "solved: 3", "not solved: 0", "errors: 0",
                                           "total microseconds: T", "puzzles per second: T"}));
 }

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <spawn.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,11 +68,14 @@ struct TRun {
     std::string Err;
 };
 
-// A temporary file holding Bytes, read from its start; closed at the end.
+// Standard input for a run in process: a temporary file holding Bytes,
+// read from its start, closed with the object.
 class TStdinFile {
 public:
     explicit TStdinFile(const std::string& Bytes) : FFile(std::tmpfile())
     {
+        if (FFile == nullptr)
+            throw std::runtime_error("tmpfile failed");
         std::fwrite(Bytes.data(), 1, Bytes.size(), FFile);
         std::fflush(FFile);
         std::rewind(FFile);
@@ -88,7 +92,7 @@ private:
 // Runs the tool in process on Args with Stdin as its standard input.
 inline TRun RunInProcess(const std::vector<std::string>& Args, const std::string& Stdin = "")
 {
-    const TStdinFile In(Stdin);
+    TStdinFile In(Stdin);
     TStringOutput Out, Err;
     TBatchIo Io{In.Fd(), Out, Err};
     TRun Run;
@@ -182,16 +186,26 @@ inline std::vector<std::string> ReadLines(const std::string& Path)
     return Lines;
 }
 
-// The 1,000 qqwing expert puzzles of the tests, and qqwing's solutions.
+// The 1,000 expert puzzles made by qqwing and qqwing's own solutions, in
+// the same order, one per line.
 inline const std::vector<std::string>& QqwingPuzzles()
 {
-    static const auto L = ReadLines(DataFile("qqwing-expert-1000.txt"));
-    return L;
+    static const auto Lines = ReadLines(DataFile("qqwing-expert-1000.txt"));
+    return Lines;
 }
 inline const std::vector<std::string>& QqwingSolutions()
 {
-    static const auto L = ReadLines(DataFile("qqwing-expert-1000.solutions.txt"));
-    return L;
+    static const auto Lines = ReadLines(DataFile("qqwing-expert-1000.solutions.txt"));
+    return Lines;
+}
+
+// The items, each followed by a line break.
+inline std::string Lines(std::initializer_list<std::string> Items)
+{
+    std::string S;
+    for (const auto& Item : Items)
+        S += Item + "\n";
+    return S;
 }
 
 // Sample puzzles as one-line puzzles, with "." for empty cells where asked.

@@ -22,9 +22,8 @@ using CliTest::MaskTimes;
 // Givens only in the lower rows: the plain search, which fills the cells row
 // by row from the top, takes well over a minute over it.
 const std::string SlowPuzzle = "000000000000000000000000000000000000860000900000000000000000060009000000000000040";
-// What selects that search. Once the default search is a pruned one that is
-// fast on every puzzle, this is {"--plain-search"}.
-const std::vector<std::string> SlowSearchArgs = {};
+// What selects that search: the default, pruned search solves it at once.
+const std::vector<std::string> SlowSearchArgs = {"--plain-search"};
 
 const std::vector<std::string>& Puzzles()
 {

@@ -46,22 +46,83 @@ TEST(CheckSolution, ChangedDigitFailsWhicheverCellItIs)
         }
 }
 
-TEST(CheckSolution, BlocksAreCheckedApartFromRowsAndColumns)
+// Complete grids in which one kind of unit alone repeats a digit: each
+// kind is compared on its own, not left to the others.
+struct TOneKindCase {
+    const char* Name;
+    Samples::TLines Lines;
+};
+
+Samples::TLines SolutionWithSwap(int X1, int Y1, int X2, int Y2)
 {
-    // Cell (X, Y) holds ((X + Y - 2) mod 9) + 1: every row and column is
-    // correct, block 1 repeats 2 at (2, 1) and (1, 2).
-    TSudokuGrid Grid{};
-    for (int Y = 1; Y <= 9; ++Y)
-        for (int X = 1; X <= 9; ++X)
-            Grid[X][Y].Value = static_cast<std::uint8_t>((X + Y - 2) % 9 + 1);
-    EXPECT_FALSE(TSudokuSolver::CheckGrid(Grid));
+    Samples::TLines Lines = Samples::FacileSolution;
+    std::swap(Lines[Y1 - 1][X1 - 1], Lines[Y2 - 1][X2 - 1]);
+    return Lines;
 }
 
-TEST(CheckSolution, CompleteTypedGridPassesWithBothPhasesOff)
+TEST(CheckSolution, EachKindOfUnitFailsOnItsOwn)
 {
-    auto Solver = MakeLoadedSolver(Samples::FacileSolution, Phases(false, false));
-    EXPECT_TRUE(Solver->Solve());
-    EXPECT_TRUE(Solver->CheckSolution());
+    Samples::TLines BandsCrossed = Samples::FacileSolution;
+    std::swap(BandsCrossed[2], BandsCrossed[3]);
+    // Cell (X, Y) holds ((X + Y - 2) mod 9) + 1: block 1 repeats 2 at (2, 1)
+    // and (1, 2).
+    Samples::TLines Diagonals(9, std::string(9, '0'));
+    for (int Y = 1; Y <= 9; ++Y)
+        for (int X = 1; X <= 9; ++X)
+            Diagonals[Y - 1][X - 1] = static_cast<char>('1' + (X + Y - 2) % 9);
+    const TOneKindCase Cases[] = {
+        // Two cells of one row and one block change places.
+        {"ColumnsOnly", SolutionWithSwap(1, 1, 2, 1)},
+        {"ColumnsOnlyLastRow", SolutionWithSwap(8, 9, 9, 9)},
+        // Two cells of one column and one block change places.
+        {"RowsOnly", SolutionWithSwap(1, 1, 1, 2)},
+        {"RowsOnlyLastColumn", SolutionWithSwap(9, 8, 9, 9)},
+        // Rows 3 and 4 change places, or the digits run along diagonals.
+        {"BlocksOnlyRowsOfTwoBands", BandsCrossed},
+        {"BlocksOnlyDiagonals", Diagonals},
+    };
+    for (const TOneKindCase& Case : Cases)
+        EXPECT_FALSE(TSudokuSolver::CheckGrid(GridOfValues(Case.Lines))) << Case.Name;
+}
+
+// Judged through Solve: a complete and correct grid typed in passes with
+// both phases off; grids that deduction completes wrongly fail. These
+// puzzles have no solution: one singles pass settles two cells of a unit
+// with the same digit, since no elimination runs between them, and the grid
+// ends complete with one kind of unit alone wrong: columns (every row and
+// block correct), rows, or blocks.
+struct TSolveCheckCase {
+    const char* Name;
+    Samples::TLines Puzzle;
+    bool Deduction;
+    bool Solved;
+};
+
+TEST(CheckSolution, JudgesTheGridThatTheSolveLeaves)
+{
+    const TSolveCheckCase Cases[] = {
+        {"CorrectGridTypedIn", Samples::FacileSolution, false, true},
+        {"ColumnsWrongAfterDeduction",
+         {"906500007", "178240069", "504096310", "700009030", "219400786", "043028900", "091007620", "800152490",
+          "052904070"},
+         true, false},
+        {"RowsWrongAfterDeduction",
+         {"930570800", "178203069", "004080317", "785610034", "210430706", "043728951", "001307625", "067152090",
+          "300064070"},
+         true, false},
+        {"BlocksWrongAfterDeduction",
+         {"930070840", "178243569", "020890317", "700009004", "210430086", "003020901", "401387025", "867502493",
+          "052960178"},
+         true, false},
+    };
+    for (const TSolveCheckCase& Case : Cases) {
+        auto Solver = MakeLoadedSolver(Case.Puzzle, Phases(Case.Deduction, false));
+        EXPECT_EQ(Solver->Solve(), Case.Solved) << Case.Name;
+        // The check, not an open cell, decides: every cell holds a digit.
+        for (int Y = 1; Y <= 9; ++Y)
+            for (int X = 1; X <= 9; ++X)
+                ASSERT_NE(Solver->Grid()[X][Y].Value, 0) << Case.Name << " " << X << "," << Y;
+    }
 }
 
 }

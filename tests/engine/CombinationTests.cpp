@@ -55,10 +55,7 @@ TEST_F(SearchTest, SearchLeavesTablesAndCandidatesAsOnEntry)
 
 TEST_F(SearchTest, FailedSearchLeavesEveryOpenCellEmpty)
 {
-    Samples::TLines Lines(9, "000000000");
-    Lines[0] = "123456780";
-    Lines[1] = "000000009";
-    Prepare(Lines);
+    Prepare(NoCandidateLeft);
     const TTables Before = Tables();
     EXPECT_FALSE(Work->SolveByCombination(Work->Head()));
     EXPECT_TRUE(Tables() == Before);
@@ -84,7 +81,7 @@ TEST(Combination, FirstSolutionInListOrderWithAscendingDigits)
 
 TEST(Combination, EmptyGridGetsSmallestDigitInEveryCell)
 {
-    auto Solver = MakeLoadedSolver(Samples::TLines(9, "000000000"), Phases(false, true));
+    auto Solver = MakeLoadedSolver(EmptyGrid, Phases(false, true));
     ASSERT_TRUE(Solver->Solve());
     const Samples::TLines Expected = {"123456789", "456789123", "789123456", "214365897", "365897214",
                                       "897214365", "531642978", "642978531", "978531642"};

@@ -73,7 +73,7 @@ TEST(Deduction, EasterMonsterIsLeftWhole)
 
 TEST(Deduction, GridWithoutGivensChangesNothing)
 {
-    auto Solver = MakeLoadedSolver(Samples::TLines(9, "000000000"), Phases(true, false));
+    auto Solver = MakeLoadedSolver(EmptyGrid, Phases(true, false));
     ASSERT_FALSE(Solver->Solve());
     EXPECT_EQ(Solver->StepCount(), 1);
     for (std::uint8_t Y = 1; Y <= 9; ++Y)
@@ -143,13 +143,23 @@ TEST_F(WorkAreaTest, SinglesPassDecidesOnCandidatesOfItsStart)
 {
     Prepare(Samples::Facile);
     ASSERT_TRUE(Work->ReduceCandidates());
+    const TSudokuGrid Before = Solver->Grid();
     ASSERT_TRUE(Work->FindSingles(Work->Head()));
     EXPECT_EQ(OpenCount(), 45 - 18);
-    // Nothing was eliminated by the settled cells yet.
-    for (TOpenCell* Node = Work->Head(); Node != nullptr; Node = Node->Next)
-        EXPECT_EQ(Node->Cell->Value, 0);
+    // The cells it settled took nothing from the cells still open: each
+    // keeps the candidates it had, also those that a settled digit of its
+    // column, row or block now rules out.
+    int StillListed = 0;
+    for (TOpenCell* Node = Work->Head(); Node != nullptr; Node = Node->Next) {
+        const TSudokuCell& Open = *Node->Cell;
+        EXPECT_TRUE(Open.Candidates == Before[Node->X][Node->Y].Candidates) << int(Node->X) << "," << int(Node->Y);
+        const int B = BlockOf[Node->Y][Node->X];
+        for (int D = 1; D <= 9; ++D)
+            StillListed += Open.Candidates[D] &&
+                           (Work->ColumnDigits[Node->X][D] || Work->RowDigits[Node->Y][D] || Work->BlockDigits[B][D]);
+    }
+    EXPECT_GT(StillListed, 0);
 }
-
 
 // A cell that two units claim for different digits (a puzzle without a
 // solution) gets the digit of the claim the scan meets first: unit index,
@@ -183,7 +193,7 @@ protected:
 TEST_P(ScanOrder, FirstClaimMetWins)
 {
     const TClaimCase& Case = GetParam();
-    Prepare(Samples::TLines(9, "000000000"));
+    Prepare(EmptyGrid);
     if (Case.ColumnDigit != 0)
         Claim(Case.X, Case.Y, Case.ColumnDigit, true, false, false);
     if (Case.RowDigit != 0)

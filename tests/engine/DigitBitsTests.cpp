@@ -24,7 +24,6 @@ TEST(DigitBits, EverySetReadsAndWritesBack)
         Written[4] = true;
         DigitBits::Assign(Written, Bits);
         ASSERT_TRUE(Written == Set) << Bits;
-        ASSERT_EQ(DigitBits::Single(Bits), std::popcount(Bits) == 1) << Bits;
         if (Bits != 0) {
             ASSERT_TRUE(Set[DigitBits::Lowest(Bits)]);
             ASSERT_TRUE(Set[DigitBits::Highest(Bits)]);

@@ -24,7 +24,7 @@ TEST(LoadFromStrings, ReadsGivensOfEveryCell)
 TEST(LoadFromStrings, EmptyGridLoads)
 {
     TSudokuSolver Solver;
-    TStringList Text(Samples::TLines(9, "000000000"));
+    TStringList Text(EmptyGrid);
     ASSERT_NO_THROW(Solver.LoadFromStrings(&Text));
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)

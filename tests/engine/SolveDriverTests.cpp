@@ -1,4 +1,6 @@
+#include "SolutionRules.h"
 #include "SolverTestSupport.h"
+#include "SteppingClock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +21,6 @@ struct TOutcomeCase {
     // Named, not dumped byte by byte: the padding bytes are uninitialised.
     friend void PrintTo(const TOutcomeCase& Case, std::ostream* Os) { *Os << Case.Name; }
 };
-
-const Samples::TLines EmptyGrid(9, "000000000");
-// Cell (9, 1) loses every candidate: 1..8 in its row, 9 in its column.
-const Samples::TLines NoCandidateLeft = [] {
-    Samples::TLines L(9, "000000000");
-    L[0] = "123456780";
-    L[1] = "000000009";
-    return L;
-}();
 
 class SolveOutcome : public ::testing::TestWithParam<TOutcomeCase> {};
 
@@ -71,12 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Samples, SolveOutcome, ::testing::Values(
     [](const auto& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
-TEST(Solve, EveryOtherSampleIsSolvedAndMatchesItsGivens)
+TEST(Solve, EverySampleIsSolvedKeepingItsGivens)
 {
-    for (const auto* Puzzle : {&Samples::Moyen, &Samples::Difficile, &Samples::TresDifficile}) {
+    for (const auto* Puzzle : {&Samples::Facile, &Samples::Moyen, &Samples::Difficile, &Samples::TresDifficile,
+                               &Samples::EscargotKZ, &Samples::EasterMonster}) {
         auto Solver = MakeLoadedSolver(*Puzzle);
-        EXPECT_TRUE(Solver->Solve());
-        EXPECT_TRUE(Solver->CheckSolution());
+        ASSERT_TRUE(Solver->Solve()) << Samples::OneLine(*Puzzle);
+        EXPECT_TRUE(Samples::IsSolutionOf(ResultText(*Solver), *Puzzle)) << Samples::OneLine(*Puzzle);
     }
 }
 
@@ -118,12 +112,27 @@ INSTANTIATE_TEST_SUITE_P(ColumnRowBlock, RepeatedGiven, ::testing::Values(
     TRepeatCase{"Row",    GridWith({{1, 1, 1}, {2, 1, 1}}), "Valeur \"1\" déjà prise dans la Ligne 1"},
     TRepeatCase{"Column", GridWith({{1, 1, 1}, {1, 2, 1}}), "Valeur \"1\" déjà prise dans la Colonne 1"},
     TRepeatCase{"Block",  GridWith({{1, 1, 1}, {2, 2, 1}}), "Valeur \"1\" déjà prise dans le Bloc 1"},
-    TRepeatCase{"ColumnBeforeRow", GridWith({{4, 5, 7}, {4, 8, 7}, {9, 8, 7}}), "Valeur \"7\" déjà prise dans la Colonne 4"},
+    // At (4, 5) the 7 stands already in column 4 (row 2) and in row 5
+    // (column 1): the column is asked first.
+    TRepeatCase{"ColumnBeforeRow", GridWith({{4, 2, 7}, {1, 5, 7}, {4, 5, 7}}), "Valeur \"7\" déjà prise dans la Colonne 4"},
     TRepeatCase{"RowBeforeBlock",  GridWith({{7, 6, 3}, {8, 6, 3}}), "Valeur \"3\" déjà prise dans la Ligne 6"},
     TRepeatCase{"LaterBlock",      GridWith({{9, 8, 5}, {7, 9, 5}}), "Valeur \"5\" déjà prise dans le Bloc 9"},
     TRepeatCase{"FirstMetInRowOrder", GridWith({{9, 9, 2}, {9, 1, 2}, {5, 3, 4}, {6, 3, 4}}), "Valeur \"4\" déjà prise dans la Ligne 3"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 // clang-format on
+
+// Every block, each with a digit of its own at its first cell and the cell
+// diagonally below it, which share neither a row nor a column: the number
+// is the block's, counted left to right, then top to bottom.
+TEST(RepeatedGiven, NamesEveryBlockByItsNumber)
+{
+    for (int Block = 1; Block <= 9; ++Block) {
+        const int X = 3 * ((Block - 1) % 3) + 1;
+        const int Y = 3 * ((Block - 1) / 3) + 1;
+        auto Solver = MakeLoadedSolver(GridWith({{X, Y, Block}, {X + 1, Y + 1, Block}}));
+        EXPECT_EQ(ErrorOf(*Solver), "Valeur \"" + std::to_string(Block) + "\" déjà prise dans le Bloc " + std::to_string(Block));
+    }
+}
 
 TEST(RepeatedGiven, PreparationStopsAtTheReportedCell)
 {
@@ -188,12 +197,66 @@ TEST(FormatMicroSeconds, Table)
         EXPECT_EQ(TSudokuSolver::FormatMicroSeconds(Case.Elapsed), Case.Text) << Case.Elapsed;
 }
 
-TEST(Solve, StoresElapsedTime)
+// The time of a solve on a clock whose readings are chosen: the ticks
+// over the frequency, in microseconds, to the nearest with ties to the even
+// one, and only its low 32 bits kept.
+struct TTimingCase {
+    const char* Name;
+    std::int64_t Ticks;
+    std::int64_t Frequency;
+    std::uint32_t MicroSeconds;
+};
+
+TEST(Solve, TimesTheSolveOnTheCounter)
 {
-    auto Solver = MakeLoadedSolver(Samples::EasterMonster, {.KeepStep = false});
+    constexpr std::int64_t Binary = 1 << 20; // 1048576 ticks a second: every quotient exact
+    const TTimingCase Cases[] = {
+        {"RoundsUp", 8191, Binary, 7812},            // 7811.55
+        {"TieToEvenDown", 8192, Binary, 7812},       // 7812.5
+        {"TieToEvenUp", 24576, Binary, 23438},       // 23437.5
+        {"NanosecondTie", 2500, 1000000000, 2},      // 2.5
+        {"NanosecondBelowHalf", 1499, 1000000000, 1},
+        {"Largest", 4294967295, 1000000, 4294967295u},
+        {"WrapsPast32Bits", 4294967296 + 5, 1000000, 5},
+    };
+    for (const TTimingCase& Case : Cases) {
+        TSteppingClock Clock(Case.Ticks, Case.Frequency);
+        auto Solver = MakeLoadedSolver(Samples::Facile);
+        ASSERT_TRUE(Solver->Solve());
+        EXPECT_EQ(Solver->MicroSeconds(), Case.MicroSeconds) << Case.Name;
+    }
+}
+
+TEST(Solve, ElapsedTextTellsTheStoredTime)
+{
+    TSteppingClock Clock(1234567, 1000000);
+    auto Solver = MakeLoadedSolver(Samples::Facile);
     ASSERT_TRUE(Solver->Solve());
-    EXPECT_GT(Solver->MicroSeconds(), 0u) << "a hard search takes more than a microsecond";
-    EXPECT_EQ(Solver->GetElapsedText(), TSudokuSolver::FormatMicroSeconds(Solver->MicroSeconds()));
+    EXPECT_EQ(Solver->GetElapsedText(), "00:00:01:234:567");
+}
+
+// StopCounter itself keeps the whole count, in 64 bits.
+TEST(Counter, StopCounterKeepsTimesBeyond32Bits)
+{
+    TSteppingClock Clock(4294967296 + 5, 1000000);
+    std::int64_t Start = 0;
+    TSudokuSolver::StartCounter(Start);
+    EXPECT_EQ(TSudokuSolver::StopCounter(Start), 4294967301);
+}
+
+// A repeated given stores the time up to the error: a long first solve on
+// the same solver does not show through.
+TEST(Solve, StoresTheTimeAlsoWhenItRaises)
+{
+    TSteppingClock Clock(7000000, 1000000);
+    auto Solver = MakeLoadedSolver(Samples::Facile);
+    ASSERT_TRUE(Solver->Solve());
+    ASSERT_EQ(Solver->MicroSeconds(), 7000000u);
+    Clock.SetStep(3);
+    TStringList Repeated(GridWith({{1, 1, 1}, {2, 1, 1}}));
+    Solver->LoadFromStrings(&Repeated);
+    EXPECT_EQ(ErrorOf(*Solver), "Valeur \"1\" déjà prise dans la Ligne 1");
+    EXPECT_EQ(Solver->MicroSeconds(), 3u);
 }
 
 }

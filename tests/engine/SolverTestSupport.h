@@ -36,6 +36,17 @@ inline Samples::TLines ResultText(const TSudokuSolver& Solver)
     return Out.Lines();
 }
 
+// Nine lines of zeros: no given at all.
+inline const Samples::TLines EmptyGrid(9, "000000000");
+
+// Cell (9, 1) loses every candidate: 1..8 in its row, 9 in its column.
+inline const Samples::TLines NoCandidateLeft = [] {
+    Samples::TLines Lines = EmptyGrid;
+    Lines[0] = "123456780";
+    Lines[1] = "000000009";
+    return Lines;
+}();
+
 // Nine lines of zeros with the given digits placed at (X, Y).
 struct TPlacedDigit {
     int X, Y, Digit;

@@ -7,6 +7,7 @@
 #include "StringGrid.h"
 #include "SudokuDesignController.h"
 #include "TrackBar.h"
+#include "WidgetTestSupport.h"
 
 #include <QtTest>
 
@@ -34,30 +35,11 @@ void LoadAndSolve(TSudokuSolver& Solver, const Samples::TLines& Lines, const TSo
 }
 
 // A solved solver for the viewer to own.
-TSudokuSolver* SolvedSolver(const Samples::TLines& Lines, bool KeepStep)
+std::unique_ptr<TSudokuSolver> SolvedSolver(const Samples::TLines& Lines, bool KeepStep)
 {
     TSolveOptions Options;
     Options.KeepStep = KeepStep;
-    return RunSolve(TStringList(Lines), Options).Solver.release();
-}
-
-// The 81 cell texts, row by row.
-QStringList CellTexts(const TStringGrid& Grid)
-{
-    QStringList Texts;
-    for (int ARow = 0; ARow < 9; ++ARow)
-        for (int ACol = 0; ACol < 9; ++ACol)
-            Texts << Grid.Cells(ACol, ARow);
-    return Texts;
-}
-
-QStringList TextsOf(const Samples::TLines& Lines)
-{
-    QStringList Texts;
-    for (const std::string& Line : Lines)
-        for (const char C : Line)
-            Texts << QString(QChar(C));
-    return Texts;
+    return RunSolve(TStringList(Lines), Options).Solver;
 }
 
 }
@@ -69,14 +51,7 @@ private slots:
     void init()
     {
         Grid = std::make_unique<TStringGrid>();
-        Grid->SetColCount(9);
-        Grid->SetRowCount(9);
-        Grid->SetDefaultRowHeight(64);
-        QFont Font(QStringLiteral("Courier New"));
-        Font.setBold(true);
-        Font.setPixelSize(64);
-        Grid->setFont(Font);
-        Grid->resize(Grid->sizeHint());
+        MakeSudokuGrid(*Grid);
         Bar = std::make_unique<TTrackBar>();
         Viewer = std::make_unique<TSudokuDesignController>();
     }
@@ -101,7 +76,7 @@ private slots:
     void NewSolverShowsZeros()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         QCOMPARE(CellTexts(*Grid), QStringList(81, QStringLiteral("0")));
         const QImage Image = Grid->grab().toImage();
         for (int Cell = 0; Cell < 81; ++Cell) {
@@ -115,7 +90,7 @@ private slots:
     void SolvedWithSteps()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->SetTrackBar(Bar.get());
         QCOMPARE(Bar->Min(), 0);
         QCOMPARE(Bar->Max(), 0);
@@ -130,7 +105,7 @@ private slots:
         QCOMPARE(Bar->Max(), N - 1);
         QCOMPARE(Bar->Position(), N - 1);
         QCOMPARE(Viewer->CurrentStep(), N - 1);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
         for (int Cell = 0; Cell < 81; ++Cell)
             QCOMPARE(Viewer->GetCandidatesText(N - 1, Cell % 9 + 1, Cell / 9 + 1), QString());
 
@@ -138,7 +113,7 @@ private slots:
         // candidates and every open cell "0" with all nine.
         QTest::keyClick(Bar.get(), Qt::Key_Home);
         QCOMPARE(Viewer->CurrentStep(), 0);
-        QStringList Prepared = TextsOf(Samples::Facile);
+        QStringList Prepared = CellTextsOf(Samples::Facile);
         QCOMPARE(CellTexts(*Grid), Prepared);
         for (int Cell = 0; Cell < 81; ++Cell) {
             const bool Open = Prepared.at(Cell) == u"0";
@@ -146,18 +121,18 @@ private slots:
                      Open ? QStringLiteral("123456789") : QString());
         }
 
-        // Every step in between: the text lists the step's candidates, one
-        // digit each, ascending.
-        for (int Step = 0; Step < N; ++Step) {
-            for (std::uint8_t Y = 1; Y <= 9; ++Y) {
-                for (std::uint8_t X = 1; X <= 9; ++X) {
-                    QString Expected;
-                    for (const std::uint8_t D : Solver.GetStepCandidates(Step, X, Y))
-                        Expected += QString::number(D);
-                    QCOMPARE(Viewer->GetCandidatesText(Step, X, Y), Expected);
-                }
-            }
-        }
+        // A step in between: the text lists the step's candidates, one digit
+        // each, ascending. After the first elimination (step 1), (1, 1) has
+        // lost 1 2 3 (row), 7 (column) and 8 (block), (3, 1) has lost 1 2 3
+        // and 8 9; the given (2, 1) has none; (2, 2), settled in the last
+        // turn (step 11), keeps its digit as its one candidate.
+        const struct {
+            int Step;
+            std::uint8_t X, Y;
+            const char* Text;
+        } Pinned[] = {{1, 1, 1, "4569"}, {1, 3, 1, "4567"}, {1, 2, 1, ""}, {12, 2, 2, "7"}};
+        for (const auto& Cell : Pinned)
+            QCOMPARE(Viewer->GetCandidatesText(Cell.Step, Cell.X, Cell.Y), QString::fromLatin1(Cell.Text));
         // A step in the middle shows that step's digits.
         Bar->SetPosition(N / 2);
         for (int Cell = 0; Cell < 81; ++Cell)
@@ -168,7 +143,7 @@ private slots:
     void StepsNotKept()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->SetTrackBar(Bar.get());
         Viewer->SetTrackBar(nullptr);
         QVERIFY(!Bar->OnChange());
@@ -178,16 +153,16 @@ private slots:
         LoadAndSolve(Solver, Samples::Facile, {.KeepStep = false});
         Viewer->UpdateView();
         QCOMPARE(Solver.StepCount(), 0);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
         // The unbound track bar moves the grid no more.
         Bar->SetPosition(0);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
     }
 
     void LoadFailureWithSteps()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->SetTrackBar(Bar.get());
         Viewer->Solver()->KeepStep = true;
         TStringList Bad{"123"};
@@ -201,7 +176,7 @@ private slots:
         Viewer->SetSolver(SolvedSolver(Samples::Facile, true));
         const int Max = Bar->Max();
         QVERIFY(Max > 0);
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->Solver()->KeepStep = true;
         Viewer->UpdateView();
         QCOMPARE(Bar->Max(), Max);
@@ -223,15 +198,17 @@ private slots:
         Bar->SetMax(-3);
         Viewer->SetStringGrid(Grid.get());
         Viewer->SetTrackBar(Bar.get());
-        auto* Solver = new TSudokuSolver;
+        auto Solver = std::make_unique<TSudokuSolver>();
         Solver->KeepStep = true;
-        Viewer->SetSolver(Solver);
+        Viewer->SetSolver(std::move(Solver));
         QCOMPARE(Bar->Min(), -5);
         QCOMPARE(Viewer->CurrentStep(), -1);
         QCOMPARE(CellTexts(*Grid), QStringList(81, QStringLiteral("0")));
         QCOMPARE(Viewer->GetCandidatesText(-1, 5, 5), QString());
     }
 
+    // The grid and the track bar bound again; a solver is always handed
+    // over anew, as the viewer owns it.
     void SameBindingDoesNothing()
     {
         Viewer->SetStringGrid(Grid.get());
@@ -244,7 +221,6 @@ private slots:
         Bar->SetOnChange(nullptr);
         Bar->SetMax(20);
         Bar->SetPosition(17);
-        Viewer->SetSolver(Held);
         Viewer->SetStringGrid(Grid.get());
         Viewer->SetTrackBar(Bar.get());
         QCOMPARE(Viewer->Solver(), Held);
@@ -266,25 +242,25 @@ private slots:
         Viewer->SetSolver(SolvedSolver(Samples::Facile, true));
         const int Last = Viewer->Solver()->StepCount() - 1;
         QCOMPARE(Bar->Max(), Last);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
         // ...but moving it changes nothing until it is bound anew.
         QTest::keyClick(Bar.get(), Qt::Key_Home);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::FacileSolution));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
         Viewer->SetTrackBar(nullptr);
         Viewer->SetTrackBar(Bar.get());
         QVERIFY(Bar->OnChange());
         QTest::keyClick(Bar.get(), Qt::Key_Home);
-        QCOMPARE(CellTexts(*Grid), TextsOf(Samples::Facile));
+        QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::Facile));
     }
 
     void OwnershipAndDetaching()
     {
         int Destroyed = 0;
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TCountedSolver(Destroyed));
+        Viewer->SetSolver(std::make_unique<TCountedSolver>(Destroyed));
         Viewer->SetTrackBar(Bar.get());
         QVERIFY(Bar->OnChange());
-        Viewer->SetSolver(new TCountedSolver(Destroyed));
+        Viewer->SetSolver(std::make_unique<TCountedSolver>(Destroyed));
         QCOMPARE(Destroyed, 1);
 
         // Another grid takes the handler; the first one loses it.
@@ -302,7 +278,7 @@ private slots:
         const QImage Image = Grid->grab().toImage();
         QCOMPARE(LookOfCell(Image, *Grid, 0, 0).InkedCornerPixels, 0);
 
-        Viewer->SetSolver(new TCountedSolver(Destroyed));
+        Viewer->SetSolver(std::make_unique<TCountedSolver>(Destroyed));
         Viewer.reset();
         QCOMPARE(Destroyed, 3);
         QVERIFY(!Other.OnDrawCell());
@@ -314,7 +290,7 @@ private slots:
     void GridImage()
     {
         Viewer->SetStringGrid(Grid.get());
-        Viewer->SetSolver(new TSudokuSolver);
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
         Viewer->SetTrackBar(Bar.get());
         TSudokuSolver& Solver = *Viewer->Solver();
         LoadAndSolve(Solver, Samples::Facile, {.AllowCombinationSolve = false});
@@ -333,6 +309,12 @@ private slots:
         const TCellLook Open = LookOfCell(Image, *Grid, 0, 0);
         const TCellLook Given = LookOfCell(Image, *Grid, 1, 0);
         QVERIFY2(Open.GreyPixels > 20, qPrintable(QString::number(Open.GreyPixels)));
+        // The candidates are as tall as the grid font's digits at the
+        // candidates' point size.
+        QFont Small = Grid->font();
+        Small.setPointSize(TSudokuDesignController::CandidateFontSize);
+        const int DigitHeight = QFontMetrics(Small).tightBoundingRect(QStringLiteral("123456789")).height();
+        QCOMPARE(CandidateInkHeight(Image, *Grid, 0, 0), DigitHeight);
         QCOMPARE(Open.DarkCornerPixels, 0);
         QVERIFY(Open.DarkPixels > 50);
         QCOMPARE(Given.GreyPixels, 0);

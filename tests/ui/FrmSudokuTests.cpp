@@ -1,6 +1,7 @@
 // The main window driven as a user would, under Qt's offscreen platform.
 
 #include "GridPixels.h"
+#include "SolutionRules.h"
 #include "WindowDriver.h"
 
 #include <QFontInfo>
@@ -41,30 +42,10 @@ QStringList GivensOnly(const Samples::TLines& Lines)
 // Nine lines of nine digits, a valid grid, keeping every given in place.
 bool SolvesPuzzle(const QStringList& Output, const Samples::TLines& Puzzle)
 {
-    if (Output.size() != 9)
-        return false;
-    for (int Y = 0; Y < 9; ++Y) {
-        if (Output.at(Y).size() != 9)
-            return false;
-        for (int X = 0; X < 9; ++X) {
-            const char Given = Puzzle[static_cast<size_t>(Y)][static_cast<size_t>(X)];
-            if (!Output.at(Y).at(X).isDigit() || Output.at(Y).at(X) == u'0')
-                return false;
-            if (Given != '0' && Output.at(Y).at(X) != QChar(Given))
-                return false;
-        }
-    }
-    for (int I = 0; I < 9; ++I) {
-        QSet<QChar> Row, Column, Block;
-        for (int J = 0; J < 9; ++J) {
-            Row << Output.at(I).at(J);
-            Column << Output.at(J).at(I);
-            Block << Output.at(3 * (I / 3) + J / 3).at(3 * (I % 3) + J % 3);
-        }
-        if (Row.size() != 9 || Column.size() != 9 || Block.size() != 9)
-            return false;
-    }
-    return true;
+    Samples::TLines Lines;
+    for (const QString& Line : Output)
+        Lines.push_back(Line.toStdString());
+    return Samples::IsSolutionOf(Lines, Puzzle);
 }
 
 }
@@ -129,7 +110,8 @@ private slots:
         QVERIFY(!Memo->isReadOnly());
     }
 
-    // The pages and the captions a user reads, in the documented places.
+    // The three pages in their order with their titles, and the caption of
+    // each button, check box and group box, on the control it belongs to.
     void PagesAndCaptions()
     {
         TWindowDriver W;
@@ -207,7 +189,7 @@ private slots:
         QCOMPARE(W.TrackBar()->Position(), 13);
         QCOMPARE(W.Label("lblStepCount")->text(), QStringLiteral("14"));
         QVERIFY(!W.Label("lblStepCount")->isHidden());
-        QCOMPARE(W.CellTexts(), TWindowDriver::CellTextsOf(Samples::FacileSolution));
+        QCOMPARE(W.CellTexts(), CellTextsOf(Samples::FacileSolution));
 
         // "N µs - (hh:mm:ss:mmm:uuu)", both telling the same time.
         const QRegularExpression Format(
@@ -232,7 +214,7 @@ private slots:
         QVERIFY(W.Label("lblStepCount")->isHidden());
         QCOMPARE(W.Form->DesignController().Solver()->StepCount(), 0);
         QVERIFY(W.CheckBox("CheckBoxSolved")->isChecked());
-        QCOMPARE(W.CellTexts(), TWindowDriver::CellTextsOf(Samples::FacileSolution));
+        QCOMPARE(W.CellTexts(), CellTextsOf(Samples::FacileSolution));
         // The live grid: a solved grid shows no candidate.
         const QImage Image = W.Grid()->grab().toImage();
         for (int Cell = 0; Cell < 81; ++Cell)
@@ -433,9 +415,9 @@ private slots:
         W.ShowPageOf(W.TrackBar());
         QTest::keyClick(W.TrackBar(), Qt::Key_Home);
         QCOMPARE(W.TrackBar()->Position(), 0);
-        QCOMPARE(W.CellTexts(), TWindowDriver::CellTextsOf(Samples::Facile));
+        QCOMPARE(W.CellTexts(), CellTextsOf(Samples::Facile));
         const TSudokuDesignController& Viewer = W.Form->DesignController();
-        const QStringList Prepared = TWindowDriver::CellTextsOf(Samples::Facile);
+        const QStringList Prepared = CellTextsOf(Samples::Facile);
         for (int Cell = 0; Cell < 81; ++Cell)
             QCOMPARE(Viewer.GetCandidatesText(0, Cell % 9 + 1, Cell / 9 + 1),
                      Prepared.at(Cell) == u"0" ? QStringLiteral("123456789") : QString());
@@ -444,7 +426,7 @@ private slots:
         QCOMPARE(LookOfCell(Image, *W.Grid(), 1, 0).InkedCornerPixels, 0);
 
         QTest::keyClick(W.TrackBar(), Qt::Key_End);
-        QCOMPARE(W.CellTexts(), TWindowDriver::CellTextsOf(Samples::FacileSolution));
+        QCOMPARE(W.CellTexts(), CellTextsOf(Samples::FacileSolution));
     }
 
     void Button1ShowsCounterInterval()
@@ -457,6 +439,63 @@ private slots:
                  qPrintable(W.Form->windowTitle()));
         QCOMPARE(Snapshot(W), Before);
         QVERIFY(W.Errors.Messages.isEmpty());
+    }
+
+    // The keys of the platform's controls: Tab and Shift+Tab in the input
+    // move the focus and type nothing; Enter, the keypad's Enter and Space
+    // on a focused button press it.
+    void Keys_data()
+    {
+        QTest::addColumn<QString>("Control");
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<int>("Modifiers");
+        QTest::addColumn<QString>("FocusAfter");
+        QTest::addColumn<int>("Clicks");
+        QTest::newRow("Tab in the input") << "MemoInput" << int(Qt::Key_Tab) << 0 << "MemoOutput" << 0;
+        // Back to the page control's tabs, the control before it.
+        QTest::newRow("Shift+Tab in the input")
+            << "MemoInput" << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << "qt_tabwidget_tabbar" << 0;
+        for (const char* Button : {"BtnSudokuSolver", "Button1", "BtnOrviSudokuSolver"}) {
+            QTest::addRow("Enter on %s", Button) << Button << int(Qt::Key_Return) << 0 << Button << 1;
+            QTest::addRow("keypad Enter on %s", Button)
+                << Button << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << Button << 1;
+            QTest::addRow("Space on %s", Button) << Button << int(Qt::Key_Space) << 0 << Button << 1;
+        }
+    }
+
+    void Keys()
+    {
+        QFETCH(QString, Control);
+        QFETCH(int, Key);
+        QFETCH(int, Modifiers);
+        QFETCH(QString, FocusAfter);
+        QFETCH(int, Clicks);
+        TWindowDriver W;
+        QWidget* Focused = W.Control<QWidget>(Control.toLatin1().constData());
+        W.ShowPageOf(Focused);
+        W.Form->activateWindow();
+        Focused->setFocus();
+        QVERIFY(Focused->hasFocus());
+        const QString Input = W.Memo("MemoInput")->toPlainText();
+        QList<QAbstractButton*> Buttons = W.Form->findChildren<QAbstractButton*>();
+        int Clicked = 0;
+        for (QAbstractButton* Button : Buttons)
+            QObject::connect(Button, &QAbstractButton::clicked, Button, [&] { ++Clicked; });
+
+        QTest::keyClick(Focused, Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget()->objectName(), FocusAfter);
+        QCOMPARE(Clicked, Clicks);
+        QCOMPARE(W.Memo("MemoInput")->toPlainText(), Input);
+        QVERIFY(W.Errors.Messages.isEmpty());
+        if (Control == u"BtnSudokuSolver") {
+            QCOMPARE(W.CheckBox("CheckBoxSolved")->isChecked(), Clicks == 1);
+        } else {
+            // The input as it was still solves.
+            W.Solve();
+            QVERIFY(W.Errors.Messages.isEmpty());
+            QVERIFY(W.CheckBox("CheckBoxSolved")->isChecked());
+        }
     }
 
     void BtnOrviSudokuSolverDoesNothing()

@@ -2,7 +2,9 @@
 // What a user sees in one cell of the debug grid, read from its pixels.
 
 #include "StringGrid.h"
+#include "SudokuDesignController.h"
 
+#include <QFontMetrics>
 #include <QImage>
 
 struct TCellLook {
@@ -13,8 +15,13 @@ struct TCellLook {
 };
 
 // The band where the candidates are written, one pixel from the corner, at
-// 12 points (16 pixels); the large digit's glyphs start lower.
+// the viewer's candidate size (12 points, 16 pixels); the large digit's
+// glyphs start lower.
+static_assert(TSudokuDesignController::CandidateFontSize == 12, "the band is measured for 12-point candidates");
+static_assert(TSudokuDesignController::CandidateGrey == qRgb(128, 128, 128), "the candidates are in clGray");
 constexpr int CandidateBandHeight = 10;
+// The candidates' grey; its anti-aliased edges are lighter.
+constexpr int CandidateGreyLevel = qGray(TSudokuDesignController::CandidateGrey);
 
 inline TCellLook LookOfCell(const QImage& Image, const TStringGrid& Grid, int ACol, int ARow)
 {
@@ -31,13 +38,32 @@ inline TCellLook LookOfCell(const QImage& Image, const TStringGrid& Grid, int AC
                 continue;
             if (Pixel != Background)
                 ++Look.InkedCornerPixels;
-            // clGray is 128,128,128; its anti-aliased edges are lighter.
             const bool Neutral = qAbs(qRed(Pixel) - qGreen(Pixel)) < 8 && qAbs(qGreen(Pixel) - qBlue(Pixel)) < 8;
-            if (Neutral && Grey >= 118 && Grey <= 138)
+            if (Neutral && qAbs(Grey - CandidateGreyLevel) <= 10)
                 ++Look.GreyPixels;
-            if (Grey < 110)
+            if (Grey < CandidateGreyLevel - 18)
                 ++Look.DarkCornerPixels;
         }
     }
     return Look;
+}
+
+// The height in pixels of the candidates' grey in a cell, measured right of
+// the large digit, where nothing else is grey: the digits' height at the
+// candidates' size.
+inline int CandidateInkHeight(const QImage& Image, const TStringGrid& Grid, int ACol, int ARow)
+{
+    const TRect R = Grid.CellRect(ACol, ARow);
+    const int From = R.Left + 2 + QFontMetrics(Grid.font()).horizontalAdvance(u'0') + 2;
+    int Top = R.Bottom, Bottom = R.Top - 1;
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        for (int X = From; X < R.Right; ++X) {
+            const QRgb Pixel = Image.pixel(X, Y);
+            const bool Neutral = qAbs(qRed(Pixel) - qGreen(Pixel)) < 8 && qAbs(qGreen(Pixel) - qBlue(Pixel)) < 8;
+            if (Neutral && qAbs(qGray(Pixel) - CandidateGreyLevel) <= 10) {
+                Top = qMin(Top, Y);
+                Bottom = qMax(Bottom, Y);
+            }
+        }
+    return Bottom >= Top ? Bottom - Top + 1 : 0;
 }

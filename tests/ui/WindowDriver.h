@@ -9,6 +9,7 @@
 #include "StringGrid.h"
 #include "SudokuDesignController.h"
 #include "TrackBar.h"
+#include "WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,29 +89,8 @@ public:
     }
 
     static QStringList LinesOf(const TMemo* M) { return M->Lines().List(); }
-    static QStringList LinesOf(const Samples::TLines& Lines)
-    {
-        QStringList Result;
-        for (const std::string& Line : Lines)
-            Result << QString::fromStdString(Line);
-        return Result;
-    }
-    QStringList CellTexts() const
-    {
-        QStringList Texts;
-        for (int ARow = 0; ARow < 9; ++ARow)
-            for (int ACol = 0; ACol < 9; ++ACol)
-                Texts << Grid()->Cells(ACol, ARow);
-        return Texts;
-    }
-    static QStringList CellTextsOf(const Samples::TLines& Lines)
-    {
-        QStringList Texts;
-        for (const std::string& Line : Lines)
-            for (const char C : Line)
-                Texts << QString(QChar(C));
-        return Texts;
-    }
+    static QStringList LinesOf(const Samples::TLines& Lines) { return ::LinesOf(TStringList(Lines)); }
+    QStringList CellTexts() const { return ::CellTexts(*Grid()); }
 
     TErrorRecorder Errors;
     std::unique_ptr<TFrmSudoku> Form;

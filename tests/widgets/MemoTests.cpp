@@ -3,6 +3,7 @@
 
 #include "ErrorRecorder.h"
 #include "Memo.h"
+#include "WidgetTestSupport.h"
 #include "WidgetTests.h"
 
 #include <QApplication>
@@ -11,18 +12,6 @@
 #include <QtTest>
 
 #include <stdexcept>
-
-namespace {
-
-QStringList LinesOf(const TStrings& Lines)
-{
-    QStringList Result;
-    for (int I = 0; I < Lines.Count(); ++I)
-        Result << QString::fromStdString(Lines.Get(I));
-    return Result;
-}
-
-}
 
 void TMemoTests::LinesOfText_data()
 {

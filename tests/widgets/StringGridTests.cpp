@@ -2,23 +2,12 @@
 // OnDrawCell with a canvas reset to the grid's font.
 
 #include "StringGrid.h"
+#include "WidgetTestSupport.h"
 #include "WidgetTests.h"
 
 #include <QtTest>
 
 namespace {
-
-void MakeSudokuGrid(TStringGrid& Grid)
-{
-    Grid.SetColCount(9);
-    Grid.SetRowCount(9);
-    Grid.SetDefaultRowHeight(64);
-    QFont Font(QStringLiteral("Courier New"));
-    Font.setBold(true);
-    Font.setPixelSize(64);
-    Grid.setFont(Font);
-    Grid.resize(Grid.sizeHint());
-}
 
 bool HasDarkPixel(const QImage& Image, const QRect& Area)
 {

@@ -121,4 +121,8 @@ void TTrackBarTests::UserMoveCallsChange()
     QTest::keyClick(&Bar, Qt::Key_Right);
     QCOMPARE(Bar.Position(), 1);
     QCOMPARE(Errors.Messages, QStringList{QStringLiteral("moved badly.")});
+    // QSlider's own setValue goes the same way, unlike SetPosition.
+    Bar.setValue(4);
+    QCOMPARE(Bar.Position(), 4);
+    QCOMPARE(Errors.Messages.size(), 2);
 }

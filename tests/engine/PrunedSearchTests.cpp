@@ -1,0 +1,309 @@
+// The pruned search on its own: the first assignment where the plain search
+// cannot be run to compare, the states that are not an ordinary Sudoku,
+// the count of solutions, and the stop flag.
+
+#include "PrunedSearch.h"
+#include "SolverTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string OneLineOf(const std::vector<std::string>& Lines)
+{
+    std::string S;
+    for (const auto& L : Lines)
+        S += L;
+    return S;
+}
+
+Samples::TLines Split(std::string Line)
+{
+    Samples::TLines Lines;
+    for (char& C : Line)
+        if (C == '.')
+            C = '0';
+    for (size_t Y = 0; Y < 9; ++Y)
+        Lines.push_back(Line.substr(9 * Y, 9));
+    return Lines;
+}
+
+TSudokuGrid GivensOf(const std::string& Line)
+{
+    TSudokuGrid Grid{};
+    for (int Y = 1; Y <= 9; ++Y)
+        for (int X = 1; X <= 9; ++X) {
+            const char C = Line[static_cast<size_t>(9 * (Y - 1) + X - 1)];
+            Grid[X][Y].Given = static_cast<std::uint8_t>(C == '.' ? 0 : C - '0');
+        }
+    return Grid;
+}
+
+bool Clashes(const std::string& P, size_t I, char D)
+{
+    for (size_t J = 0; J < 81; ++J)
+        if (J != I && P[J] == D &&
+            (J / 9 == I / 9 || J % 9 == I % 9 || (J / 27 == I / 27 && J % 9 / 3 == I % 9 / 3)))
+            return true;
+    return false;
+}
+
+// The problem of a puzzle's givens, as the search gets it without deduction.
+bool SolveGivens(TPrunedSearch& Search, const std::string& P, int Budget)
+{
+    std::array<unsigned, 27> Held{};
+    auto UnitsOf = [](size_t I) {
+        return std::array<size_t, 3>{I / 9, 9 + I % 9, 18 + 3 * (I / 27) + I % 9 / 3};
+    };
+    for (size_t I = 0; I < 81; ++I)
+        if (P[I] != '0')
+            for (const size_t U : UnitsOf(I))
+                Held[U] |= 1u << (P[I] - '1');
+    Search.Begin();
+    for (size_t I = 0; I < 81; ++I)
+        if (P[I] == '0') {
+            const auto U = UnitsOf(I);
+            Search.OpenCell(static_cast<int>(I), static_cast<std::uint16_t>(~(Held[U[0]] | Held[U[1]] | Held[U[2]])));
+        }
+    for (size_t U = 0; U < 27; ++U)
+        Search.FreeDigits(static_cast<int>(U), static_cast<std::uint16_t>(~Held[U]));
+    Search.Finish();
+    return Search.FindFirst(Budget);
+}
+
+// Sparse puzzles: the plain search ran for more than 50 minutes on the
+// first; the second puts 9 8 7 ... in the first row of its only solution,
+// so a search row by row with ascending digits meets every dead end first.
+const char* const Sparse = "000000000000000000000000000000000000860000900000000000000000060009000000000000040";
+const char* const AgainstRowByRow = "..............3.85..1.2.......5.7.....4...1...9.......5......73..2.1........4...9";
+const char* const ThreeGivens = "000000000000000000000000000000050000000000000000300000000000000000000000000000007";
+
+// Without deduction the search's problem is the puzzle's own, so the first
+// assignment can be checked with the count: a valid grid that keeps the
+// givens, and for every open cell, no completion of the cells before it
+// with a smaller digit there.
+TEST(PrunedSearch, FirstAssignmentWhereThePlainSearchTakesHours)
+{
+    for (const char* Puzzle : {Sparse, AgainstRowByRow, ThreeGivens}) {
+        const TSolveRun Run = RunSolve(TStringList(Split(Puzzle)), Phases(false, true, false));
+        ASSERT_TRUE(Run.Outcome.Solved) << Puzzle;
+        const std::string Result = OneLineOf(Run.Outcome.Result);
+        std::string Prefix = OneLineOf(Split(Puzzle));
+        for (size_t I = 0; I < 81; ++I) {
+            if (Prefix[I] != '0') {
+                ASSERT_EQ(Result[I], Prefix[I]) << "a given changed";
+                continue;
+            }
+            for (char D = '1'; D < Result[I]; ++D) {
+                if (Clashes(Prefix, I, D))
+                    continue;
+                std::string Trial = Prefix;
+                Trial[I] = D;
+                ASSERT_EQ(CountSolutions(GivensOf(Trial), 1), 0u)
+                    << Puzzle << ": cell " << I << " could take " << D << " and " << Result[I] << " was chosen";
+            }
+            Prefix[I] = Result[I];
+        }
+        EXPECT_EQ(CountSolutions(GivensOf(Result), 2), 1u);
+        // The completion tests alone, from the first node, find it too.
+        TPrunedSearch Search;
+        ASSERT_TRUE(SolveGivens(Search, OneLineOf(Split(Puzzle)), 0));
+        for (size_t I = 0; I < 81; ++I) {
+            if (Puzzle[I] == '0' || Puzzle[I] == '.') {
+                EXPECT_EQ(static_cast<char>('0' + Search.Result()[I]), Result[I]) << Puzzle << " cell " << I;
+            }
+        }
+    }
+    const TSolveRun Run = RunSolve(TStringList(Split(AgainstRowByRow)), Phases(true, true));
+    EXPECT_EQ(Run.Outcome.Result[0], "987654321");
+}
+
+// A problem set up cell by cell: the open cells with their domains, every
+// unit's free digits, and the first assignment's digit of each cell.
+struct TProblem {
+    std::vector<std::pair<int, std::uint16_t>> Cells; // cell 0..80, domain
+    std::vector<std::pair<int, std::uint16_t>> Free;  // unit 0..26, digits; others: all nine
+};
+
+bool Solve(TPrunedSearch& Search, const TProblem& P)
+{
+    Search.Begin();
+    for (const auto& [Cell, Domain] : P.Cells)
+        Search.OpenCell(Cell, Domain);
+    for (int U = 0; U < 27; ++U)
+        Search.FreeDigits(U, 0x1FF);
+    for (const auto& [Unit, Digits] : P.Free)
+        Search.FreeDigits(Unit, Digits);
+    Search.Finish();
+    return Search.FindFirst();
+}
+
+constexpr std::uint16_t Bits(std::initializer_list<int> Digits)
+{
+    std::uint16_t B = 0;
+    for (const int D : Digits)
+        B = static_cast<std::uint16_t>(B | 1u << (D - 1));
+    return B;
+}
+
+TEST(PrunedSearch, UnitWhoseSettledCellsRepeatADigitForcesNoDigitToItsOnlyPlace)
+{
+    // Row 1 has two open cells, (1, 1) with 1 or 2 and (4, 1) with 1 to 3,
+    // and three free digits, as when its settled cells repeat one. 3 has one
+    // place, but it need not be used: the first assignment is 1, 2.
+    TPrunedSearch Search;
+    ASSERT_TRUE(Solve(Search, {{{0, Bits({1, 2})}, {3, Bits({1, 2, 3})}}, {{0, Bits({1, 2, 3})}}}));
+    EXPECT_EQ(Search.Result()[0], 1);
+    EXPECT_EQ(Search.Result()[3], 2);
+}
+
+TEST(PrunedSearch, UnitWithFewerDigitsThanCellsHasNoAssignment)
+{
+    // Three open cells of row 1 (in three blocks) share the digits 1 and 2:
+    // no assignment, though the row has four free digits and each cell two.
+    TPrunedSearch Search;
+    const std::uint16_t OneTwo = Bits({1, 2});
+    EXPECT_FALSE(Solve(Search, {{{0, OneTwo}, {3, OneTwo}, {6, OneTwo}}, {{0, Bits({1, 2, 3, 4})}}}));
+    // With the four digits spread over the cells there is one again.
+    EXPECT_TRUE(Solve(Search, {{{0, OneTwo}, {3, Bits({2, 3})}, {6, Bits({3, 4})}}, {{0, Bits({1, 2, 3, 4})}}}));
+    EXPECT_EQ(Search.Result()[0], 1);
+    EXPECT_EQ(Search.Result()[3], 2);
+    EXPECT_EQ(Search.Result()[6], 3);
+}
+
+TEST(PrunedSearch, EveryNodeIsPolledAndAPollThatRaisesEndsTheSearch)
+{
+    struct TCounter {
+        std::uint64_t Calls = 0;
+        std::uint64_t RaiseAt = 0;
+    } Counter;
+    TPrunedSearch Search;
+    Search.SetPoll(
+        [](void* C) {
+            auto& Count = *static_cast<TCounter*>(C);
+            if (++Count.Calls == Count.RaiseAt)
+                throw ESolveStopped("solve stopped");
+        },
+        &Counter);
+    TProblem Empty;
+    for (int Cell = 0; Cell < 81; ++Cell)
+        Empty.Cells.emplace_back(Cell, 0x1FF);
+    ASSERT_TRUE(Solve(Search, Empty));
+    EXPECT_GT(Search.Nodes(), 0u);
+    EXPECT_EQ(Counter.Calls, Search.Nodes());
+    Counter = {0, 3};
+    EXPECT_THROW(Solve(Search, Empty), ESolveStopped);
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> SeveralSolutions()
+{
+    std::vector<std::pair<std::string, std::uint64_t>> Cases;
+    std::ifstream In(ORVI_TEST_DATA_DIR "/several-solutions.txt");
+    for (std::string Line; std::getline(In, Line);) {
+        if (Line.empty() || Line[0] == '#')
+            continue;
+        std::istringstream Fields(Line);
+        std::string Puzzle;
+        std::uint64_t Count = 0;
+        Fields >> Puzzle >> Count;
+        Cases.emplace_back(Puzzle, Count);
+    }
+    return Cases;
+}
+
+TEST(CountSolutions, AgreesWithQqwingUpToTheLimit)
+{
+    const auto Cases = SeveralSolutions();
+    ASSERT_GE(Cases.size(), 100u);
+    for (const auto& [Puzzle, Count] : Cases) {
+        EXPECT_EQ(CountSolutions(GivensOf(Puzzle), 1000000), Count) << Puzzle;
+        EXPECT_EQ(CountSolutions(GivensOf(Puzzle), 2), 2u) << Puzzle;
+        EXPECT_EQ(CountSolutions(GivensOf(Puzzle), Count), Count) << Puzzle;
+    }
+}
+
+TEST(CountSolutions, SmallCases)
+{
+    Samples::TLines TwoSolutions = Samples::FacileSolution;
+    for (const auto& [X, Y] : {std::pair{1, 4}, {7, 4}, {1, 5}, {7, 5}})
+        TwoSolutions[static_cast<size_t>(Y - 1)][static_cast<size_t>(X - 1)] = '0';
+    const std::string NoCandidateLeft = "123456780000000009" + std::string(63, '0');
+    EXPECT_EQ(CountSolutions(GivensOf(Samples::OneLine(Samples::EasterMonster)), 10), 1u);
+    EXPECT_EQ(CountSolutions(GivensOf(Samples::OneLine(Samples::FacileSolution)), 10), 1u);
+    EXPECT_EQ(CountSolutions(GivensOf(OneLineOf(TwoSolutions)), 10), 2u);
+    EXPECT_EQ(CountSolutions(GivensOf(NoCandidateLeft), 10), 0u);
+    EXPECT_EQ(CountSolutions(GivensOf(std::string(81, '0')), 5000), 5000u);
+    EXPECT_EQ(CountSolutions(GivensOf(Sparse), 1), 1u);
+}
+
+TEST(CountSolutions, TheFrontCountsTheGivensWhateverThePhases)
+{
+    // A wrong given that deduction turns into a failed solve: the puzzle
+    // still has its solutions counted from the givens alone.
+    Samples::TLines TwoSolutions = Samples::FacileSolution;
+    for (const auto& [X, Y] : {std::pair{1, 4}, {7, 4}, {1, 5}, {7, 5}})
+        TwoSolutions[static_cast<size_t>(Y - 1)][static_cast<size_t>(X - 1)] = '0';
+    struct TCase {
+        Samples::TLines Puzzle;
+        unsigned Limit;
+        std::uint64_t Count;
+        bool Reached;
+    };
+    for (const TCase& Case : {TCase{Samples::EscargotKZ, 2, 1, false}, TCase{TwoSolutions, 2, 2, true},
+                              TCase{TwoSolutions, 3, 2, false}, TCase{Samples::TLines(9, "000000000"), 7, 7, true},
+                              TCase{Split(std::string("123456780000000009") + std::string(63, '0')), 2, 0, false}})
+        for (const auto& [Deduction, Combination] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+            TSolveOptions Options = Phases(Deduction, Combination);
+            Options.SolutionLimit = Case.Limit;
+            const TSolveOutcome Outcome = RunSolve(TStringList(Case.Puzzle), Options).Outcome;
+            EXPECT_EQ(Outcome.SolutionCount, Case.Count) << OneLineOf(Case.Puzzle);
+            EXPECT_EQ(Outcome.SolutionLimitReached, Case.Reached) << OneLineOf(Case.Puzzle);
+        }
+    TSolveOptions Options;
+    Options.SolutionLimit = 2;
+    const TSolveOutcome Repeated = RunSolve(TStringList(Split("11" + std::string(79, '0'))), Options).Outcome;
+    EXPECT_TRUE(Repeated.Error);
+    EXPECT_EQ(Repeated.SolutionCount, 0u);
+    const TSolveOutcome NoCount = RunSolve(TStringList(TwoSolutions), {}).Outcome;
+    EXPECT_EQ(NoCount.SolutionCount, 0u);
+    EXPECT_FALSE(NoCount.SolutionLimitReached);
+}
+
+TEST(CountSolutions, StopFlagEndsALongCount)
+{
+    std::atomic<bool> Stop{false};
+    TSolveOptions Options;
+    Options.StopFlag = &Stop;
+    Options.SolutionLimit = 1000000000;
+    std::thread Stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Stop = true;
+    });
+    const TSolveOutcome Outcome = RunSolve(TStringList(Samples::TLines(9, "000000000")), Options).Outcome;
+    Stopper.join();
+    EXPECT_TRUE(Outcome.Stopped);
+    EXPECT_EQ(Outcome.Message, "solve stopped");
+    EXPECT_TRUE(Outcome.Result.empty());
+}
+
+TEST(SearchNodeLimit, StopsThePlainSearchOnly)
+{
+    TSolveOptions Options = Phases(false, true, false);
+    Options.SearchNodeLimit = 100000;
+    Options.Search = TSearchMethod::Plain;
+    const TSolveOutcome Plain = RunSolve(TStringList(Split(Sparse)), Options).Outcome;
+    EXPECT_TRUE(Plain.Stopped);
+    EXPECT_EQ(Plain.Message, "search node limit reached");
+    Options.Search = TSearchMethod::Pruned;
+    const TSolveOutcome Pruned = RunSolve(TStringList(Split(Sparse)), Options).Outcome;
+    EXPECT_FALSE(Pruned.Stopped);
+    EXPECT_TRUE(Pruned.Solved);
+}
+
+}
