@@ -13,32 +13,36 @@
 
 namespace {
 
-// Parses a --jobs value: decimal digits only, 0 to MaxJobs.
-bool ParseJobs(const std::string& Text, unsigned& Jobs)
+// Parses a whole decimal number, digits only and at most MaxDigits of them
+// (so that a long run of zeros is refused too), from Min to Max.
+bool ParseDecimal(const std::string& Text, size_t MaxDigits, std::uint64_t Min, std::uint64_t Max, std::uint64_t& Value)
 {
-    // At most nine digits, so that a long run of zeros is refused too.
-    if (Text.size() > 9)
+    if (Text.size() > MaxDigits)
         return false;
     const char* End = Text.data() + Text.size();
-    unsigned Value = 0;
-    const auto [Stop, Error] = std::from_chars(Text.data(), End, Value);
-    if (Error != std::errc{} || Stop != End || Value > MaxJobs)
+    std::uint64_t Parsed = 0;
+    const auto [Stop, Error] = std::from_chars(Text.data(), End, Parsed);
+    if (Error != std::errc{} || Stop != End || Parsed < Min || Parsed > Max)
         return false;
-    Jobs = Value;
+    Value = Parsed;
     return true;
 }
 
-// Parses a --count value: decimal digits only, 1 to MaxCountLimit.
+// Parses a --jobs value: 0 to MaxJobs.
+bool ParseJobs(const std::string& Text, unsigned& Jobs)
+{
+    std::uint64_t Value = 0;
+    if (!ParseDecimal(Text, 9, 0, MaxJobs, Value))
+        return false;
+    Jobs = static_cast<unsigned>(Value);
+    return true;
+}
+
+// Parses a --count value: 1 to MaxCountLimit.
 bool ParseCountLimit(const std::string& Text, unsigned& Limit)
 {
-    if (Text.empty() || Text.size() > 10)
-        return false;
-    for (char C : Text)
-        if (C < '0' || C > '9')
-            return false;
     std::uint64_t Value = 0;
-    std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-    if (Value < 1 || Value > MaxCountLimit)
+    if (!ParseDecimal(Text, 10, 1, MaxCountLimit, Value))
         return false;
     Limit = static_cast<unsigned>(Value);
     return true;

@@ -149,7 +149,8 @@ inline TRun RunExecutable(const std::vector<std::string>& Args, const std::strin
 }
 
 // Output with the timings, which differ from run to run, replaced by "T":
-// the microseconds field of report lines and the time lines of --stats.
+// the microseconds field of report lines (with or without the count field
+// of --count) and the time lines of --stats.
 inline std::string MaskTimes(const std::string& Text)
 {
     std::istringstream In(Text);
@@ -159,7 +160,7 @@ inline std::string MaskTimes(const std::string& Text)
         std::istringstream F(Line);
         for (std::string Field; std::getline(F, Field, '\t');)
             Fields.push_back(Field);
-        if (Fields.size() == 7 && Fields[0] != "step") {
+        if (Fields.size() >= 7 && Fields[0] != "step") {
             Fields[5] = "T";
             Line.clear();
             for (size_t I = 0; I < Fields.size(); ++I)

@@ -10,6 +10,7 @@
 namespace {
 
 using CliTest::Line;
+using CliTest::MaskTimes;
 using CliTest::RunInProcess;
 
 struct TCountArgsCase {
@@ -54,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Args, SearchArgs, ::testing::Values(
     TCountArgsCase{"CountLetters", {"--count=2x"}, "invalid solution limit '2x" + Expected},
     TCountArgsCase{"CountAboveMaximum", {"--count=1000000001"}, "invalid solution limit '1000000001" + Expected},
     TCountArgsCase{"CountHuge", {"--count=99999999999999999999"}, "invalid solution limit '99999999999999999999" + Expected},
+    TCountArgsCase{"CountPlusSign", {"--count=+5"}, "invalid solution limit '+5" + Expected},
     TCountArgsCase{"CountControlCharacter", {"--count=\x1b"}, "invalid solution limit '\\x1B" + Expected},
     TCountArgsCase{"CountsIsUnknown", {"--counts"}, "unknown option '--counts'"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
@@ -74,26 +76,6 @@ const std::string FacileSolution = Line(Samples::FacileSolution);
 const std::string NoSolution = "12345678." + std::string(8, '.') + "9" + std::string(63, '.');
 const std::string NoSolutionGivens = "12345678." + std::string(8, '.') + "9" + std::string(63, '.');
 const std::string RowRepeat = "11" + std::string(79, '0');
-
-// The microseconds of report lines, with or without the count field,
-// replaced by "T".
-std::string MaskTimes(const std::string& Text)
-{
-    std::istringstream In(Text);
-    std::string Masked;
-    for (std::string L; std::getline(In, L);) {
-        std::vector<std::string> Fields;
-        std::istringstream F(L);
-        for (std::string Field; std::getline(F, Field, '\t');)
-            Fields.push_back(Field);
-        if (Fields.size() >= 7)
-            Fields[5] = "T";
-        for (size_t I = 0; I < Fields.size(); ++I)
-            Masked += (I ? "\t" : "") + Fields[I];
-        Masked += "\n";
-    }
-    return Masked;
-}
 
 struct TOutputCase {
     const char* Name;
