@@ -10,7 +10,8 @@ bool TSolveWorkArea::TryDigit(std::uint8_t X, std::uint8_t Y, std::uint8_t Digit
     // One branch for the three look-ups, not three: whether a digit is free
     // is what the search cannot predict, and each mispredicted branch costs
     // more than the two loads it would save.
-    if (ColumnDigits[X][Digit] | RowDigits[Y][Digit] | BlockDigits[B][Digit])
+    const int Taken = ColumnDigits[X][Digit] + RowDigits[Y][Digit] + BlockDigits[B][Digit];
+    if (Taken != 0)
         return false;
     ColumnDigits[X][Digit] = true;
     RowDigits[Y][Digit] = true;
