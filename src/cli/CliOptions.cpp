@@ -15,7 +15,7 @@ namespace {
 
 // Parses a whole decimal number, digits only and at most MaxDigits of them
 // (so that a long run of zeros is refused too), from Min to Max.
-bool ParseDecimal(const std::string& Text, size_t MaxDigits, std::uint64_t Min, std::uint64_t Max, std::uint64_t& Value)
+bool ParseDecimal(const std::string& Text, size_t MaxDigits, unsigned Min, unsigned Max, unsigned& Value)
 {
     if (Text.size() > MaxDigits)
         return false;
@@ -24,27 +24,7 @@ bool ParseDecimal(const std::string& Text, size_t MaxDigits, std::uint64_t Min, 
     const auto [Stop, Error] = std::from_chars(Text.data(), End, Parsed);
     if (Error != std::errc{} || Stop != End || Parsed < Min || Parsed > Max)
         return false;
-    Value = Parsed;
-    return true;
-}
-
-// Parses a --jobs value: 0 to MaxJobs.
-bool ParseJobs(const std::string& Text, unsigned& Jobs)
-{
-    std::uint64_t Value = 0;
-    if (!ParseDecimal(Text, 9, 0, MaxJobs, Value))
-        return false;
-    Jobs = static_cast<unsigned>(Value);
-    return true;
-}
-
-// Parses a --count value: 1 to MaxCountLimit.
-bool ParseCountLimit(const std::string& Text, unsigned& Limit)
-{
-    std::uint64_t Value = 0;
-    if (!ParseDecimal(Text, 10, 1, MaxCountLimit, Value))
-        return false;
-    Limit = static_cast<unsigned>(Value);
+    Value = static_cast<unsigned>(Parsed);
     return true;
 }
 
@@ -113,7 +93,7 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
             O.CountLimit = DefaultCountLimit;
         } else if (A.starts_with("--count=")) {
             const std::string Value = A.substr(8);
-            if (!ParseCountLimit(Value, O.CountLimit))
+            if (!ParseDecimal(Value, 10, 1, MaxCountLimit, O.CountLimit))
                 return UsageError(std::move(Parsed), "invalid solution limit '" + SanitizeForTerminal(Value) +
                                                          "' (expected 1 to " + std::to_string(MaxCountLimit) + ")");
         } else if (A == "--report") {
@@ -131,7 +111,7 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
             std::string Value;
             if (!OptionValue(Args, I, "--jobs", Value))
                 return UsageError(std::move(Parsed), "option '--jobs' needs a number");
-            if (!ParseJobs(Value, O.Jobs))
+            if (!ParseDecimal(Value, 9, 0, MaxJobs, O.Jobs))
                 return UsageError(std::move(Parsed), "invalid number of jobs '" + SanitizeForTerminal(Value) +
                                                          "' (expected 0 to " + std::to_string(MaxJobs) + ")");
         } else if (A == "--max-time" || A.starts_with("--max-time=")) {
