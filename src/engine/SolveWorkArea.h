@@ -74,8 +74,10 @@ public:
     TCountTable BlockCount{};
     TOpenCell Sentinel{};
 
-private:
+    // Calls of PollStop between two reads of the stop flag.
     static constexpr std::uint32_t PollInterval = 4096;
+
+private:
 
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;

@@ -16,13 +16,13 @@ int CellOf(int X, int Y)
 // few thousand nodes, as the work area's PollStop does.
 struct TCountPoll {
     const std::atomic<bool>* Flag;
-    std::uint32_t Left = 4096;
+    std::uint32_t Left = TSolveWorkArea::PollInterval;
 
     static void Poll(void* Context)
     {
         auto& P = *static_cast<TCountPoll*>(Context);
         if (--P.Left == 0) {
-            P.Left = 4096;
+            P.Left = TSolveWorkArea::PollInterval;
             if (P.Flag->load(std::memory_order_relaxed))
                 throw ESolveStopped("solve stopped");
         }

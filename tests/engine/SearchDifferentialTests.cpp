@@ -194,13 +194,20 @@ std::string Shuffle(const std::string& P, std::mt19937& Random)
     return Out;
 }
 
-// Empties Count of the cells that hold a digit, chosen at random.
-std::string RemoveGivens(std::string P, int Count, std::mt19937& Random)
+// The cells of P that hold a digit, in row order.
+std::vector<size_t> FilledCells(const std::string& P)
 {
     std::vector<size_t> Filled;
     for (size_t I = 0; I < 81; ++I)
         if (P[I] != '0')
             Filled.push_back(I);
+    return Filled;
+}
+
+// Empties Count of the cells that hold a digit, chosen at random.
+std::string RemoveGivens(std::string P, int Count, std::mt19937& Random)
+{
+    std::vector<size_t> Filled = FilledCells(P);
     std::shuffle(Filled.begin(), Filled.end(), Random);
     for (int K = 0; K < Count && K < static_cast<int>(Filled.size()); ++K)
         P[Filled[static_cast<size_t>(K)]] = '0';
@@ -211,10 +218,7 @@ std::string RemoveGivens(std::string P, int Count, std::mt19937& Random)
 // nothing, so that the solve runs on into deduction's contradictions.
 std::string WrongGivens(std::string P, int Count, std::mt19937& Random)
 {
-    std::vector<size_t> Filled;
-    for (size_t I = 0; I < 81; ++I)
-        if (P[I] != '0')
-            Filled.push_back(I);
+    const std::vector<size_t> Filled = FilledCells(P);
     if (Filled.empty())
         return P;
     for (int K = 0; K < Count; ++K) {
