@@ -1,6 +1,7 @@
-// The pruned search: propagation over digit masks, the fixed-order search
-// for its first few hundred nodes, then completion tests that pick, cell by
-// cell in list order, the smallest digit that still has a completion.
+// The pruned search: propagation over digit masks, units, bands and
+// stacks, the fixed-order search for its first few hundred nodes, then
+// completion tests that pick, cell by cell in list order, the smallest
+// digit that still has a completion.
 
 #include "PrunedSearch.h"
 
@@ -22,9 +23,9 @@ constexpr std::array<std::uint8_t, 512> MakeBitCount()
 // the look-up is the faster of the two.
 constexpr std::array<std::uint8_t, 512> BitCount = MakeBitCount();
 
-constexpr int RowUnit(int Cell) { return Cell / 9; }
-constexpr int ColumnUnit(int Cell) { return 9 + Cell % 9; }
-constexpr int BlockUnit(int Cell) { return 18 + 3 * (Cell / 27) + (Cell % 9) / 3; }
+constexpr int RowOfCell(int Cell) { return TPrunedSearch::UnitsOfCell(Cell)[0]; }
+constexpr int ColumnOfCell(int Cell) { return TPrunedSearch::UnitsOfCell(Cell)[1]; }
+constexpr int BlockOfCell(int Cell) { return TPrunedSearch::UnitsOfCell(Cell)[2]; }
 
 // The 20 cells that share a row, a column or a block with each cell.
 constexpr std::array<std::array<std::uint8_t, 20>, 81> MakePeers()
@@ -33,8 +34,8 @@ constexpr std::array<std::array<std::uint8_t, 20>, 81> MakePeers()
     for (int Cell = 0; Cell < 81; ++Cell) {
         int N = 0;
         for (int Other = 0; Other < 81; ++Other)
-            if (Other != Cell && (RowUnit(Other) == RowUnit(Cell) || ColumnUnit(Other) == ColumnUnit(Cell) ||
-                                  BlockUnit(Other) == BlockUnit(Cell)))
+            if (Other != Cell && (RowOfCell(Other) == RowOfCell(Cell) || ColumnOfCell(Other) == ColumnOfCell(Cell) ||
+                                  BlockOfCell(Other) == BlockOfCell(Cell)))
                 Table[static_cast<size_t>(Cell)][static_cast<size_t>(N++)] = static_cast<std::uint8_t>(Other);
     }
     return Table;
@@ -46,11 +47,98 @@ constexpr std::array<std::uint32_t, 81> MakeUnitsOf()
 {
     std::array<std::uint32_t, 81> Table{};
     for (int Cell = 0; Cell < 81; ++Cell)
-        Table[static_cast<size_t>(Cell)] = 1u << RowUnit(Cell) | 1u << ColumnUnit(Cell) | 1u << BlockUnit(Cell);
+        for (const int U : TPrunedSearch::UnitsOfCell(Cell))
+            Table[static_cast<size_t>(Cell)] |= 1u << U;
     return Table;
 }
 constexpr std::array<std::uint32_t, 81> UnitsOf = MakeUnitsOf();
 constexpr std::uint32_t AllUnits = (1u << 27) - 1;
+
+// Bands 0..2 are the rows 1-3, 4-6 and 7-9; bands 3..5 the stacks, columns
+// 1-3, 4-6 and 7-9. In each, line i (a row or a column) meets block j in
+// the mini-line Cells[i][j].
+struct TBandShape {
+    std::uint8_t Line[3];
+    std::uint8_t Block[3];
+    std::uint8_t Cells[3][3][3];
+};
+
+constexpr std::array<TBandShape, 6> MakeBands()
+{
+    std::array<TBandShape, 6> Table{};
+    for (int B = 0; B < 3; ++B) {
+        TBandShape& Band = Table[static_cast<size_t>(B)];
+        TBandShape& Stack = Table[static_cast<size_t>(3 + B)];
+        for (int I = 0; I < 3; ++I) {
+            Band.Line[I] = static_cast<std::uint8_t>(TPrunedSearch::RowUnit(3 * B + I + 1));
+            Band.Block[I] = static_cast<std::uint8_t>(TPrunedSearch::BlockUnit(3 * B + I + 1));
+            Stack.Line[I] = static_cast<std::uint8_t>(TPrunedSearch::ColumnUnit(3 * B + I + 1));
+            Stack.Block[I] = static_cast<std::uint8_t>(TPrunedSearch::BlockUnit(3 * I + B + 1));
+            for (int J = 0; J < 3; ++J)
+                for (int K = 0; K < 3; ++K) {
+                    Band.Cells[I][J][K] = static_cast<std::uint8_t>(9 * (3 * B + I) + 3 * J + K);
+                    Stack.Cells[I][J][K] = static_cast<std::uint8_t>(9 * (3 * J + K) + 3 * B + I);
+                }
+        }
+    }
+    return Table;
+}
+constexpr std::array<TBandShape, 6> Bands = MakeBands();
+
+// The band and the stack of each cell, as bits of a band set.
+constexpr std::array<std::uint8_t, 81> MakeBandsOf()
+{
+    std::array<std::uint8_t, 81> Table{};
+    for (int Cell = 0; Cell < 81; ++Cell)
+        Table[static_cast<size_t>(Cell)] = static_cast<std::uint8_t>(1u << (Cell / 27) | 1u << (3 + Cell % 9 / 3));
+    return Table;
+}
+constexpr std::array<std::uint8_t, 81> BandsOf = MakeBandsOf();
+constexpr std::uint32_t AllBands = (1u << 6) - 1;
+
+// Whether one digit can still go once into each line and each block of a
+// band that needs it: Fits[Pattern] has bit 8 * Lines + Blocks set when
+// the mini-lines of Pattern (bit 3 * i + j for line i and block j) hold
+// distinct lines and distinct blocks for the lines of Lines and the blocks
+// of Blocks (3 bits each). A set of mini-lines with at most one in each
+// line and each block is a matching; a pattern fits when it holds one that
+// reaches the lines and blocks asked for.
+constexpr std::array<std::uint64_t, 512> MakeFits()
+{
+    std::array<std::uint64_t, 512> Table{};
+    // Every matching: line i takes block Choice[i], or none (3).
+    for (int Code = 0; Code < 64; ++Code) {
+        const int Choice[3] = {Code & 3, Code >> 2 & 3, Code >> 4 & 3};
+        int Edges = 0, Lines = 0, Blocks = 0;
+        bool Matching = true;
+        for (int I = 0; I < 3; ++I) {
+            if (Choice[I] == 3)
+                continue;
+            if (Choice[I] > 2 || (Blocks >> Choice[I] & 1) != 0)
+                Matching = false;
+            else {
+                Edges |= 1 << (3 * I + Choice[I]);
+                Lines |= 1 << I;
+                Blocks |= 1 << Choice[I];
+            }
+        }
+        if (!Matching)
+            continue;
+        // The asks it meets: every subset of its lines with every subset
+        // of its blocks.
+        for (int L = 0; L < 8; ++L)
+            for (int B = 0; B < 8; ++B)
+                if ((L & ~Lines) == 0 && (B & ~Blocks) == 0)
+                    Table[static_cast<size_t>(Edges)] |= std::uint64_t{1} << (8 * L + B);
+    }
+    // A pattern fits what any of its subsets fits.
+    for (int Bit = 0; Bit < 9; ++Bit)
+        for (int P = 0; P < 512; ++P)
+            if ((P >> Bit & 1) != 0)
+                Table[static_cast<size_t>(P)] |= Table[static_cast<size_t>(P & ~(1 << Bit))];
+    return Table;
+}
+constexpr std::array<std::uint64_t, 512> Fits = MakeFits();
 
 }
 
@@ -80,7 +168,7 @@ void TPrunedSearch::Finish()
     for (int Cell = 0; Cell < 81; ++Cell) {
         if (!FOpen[static_cast<size_t>(Cell)])
             continue;
-        for (const int U : {RowUnit(Cell), ColumnUnit(Cell), BlockUnit(Cell)}) {
+        for (const int U : UnitsOfCell(Cell)) {
             TUnit& Unit = FUnits[static_cast<size_t>(U)];
             Unit.Cells[Unit.Size++] = static_cast<std::uint8_t>(Cell);
         }
@@ -103,6 +191,7 @@ bool TPrunedSearch::Assign(TState& S, int Cell, std::uint16_t Bit)
     S.Domain[static_cast<size_t>(Cell)] = static_cast<std::uint16_t>(Bit | Assigned);
     S.Unset[Cell >> 6] &= ~(std::uint64_t{1} << (Cell & 63));
     FDirty |= UnitsOf[static_cast<size_t>(Cell)];
+    FDirtyBands |= BandsOf[static_cast<size_t>(Cell)];
     const auto& Peers = FPeers[static_cast<size_t>(Cell)];
     const int Count = FPeerCount[static_cast<size_t>(Cell)];
     for (int K = 0; K < Count; ++K) {
@@ -114,11 +203,207 @@ bool TPrunedSearch::Assign(TState& S, int Cell, std::uint16_t Bit)
         M = static_cast<std::uint16_t>(M & ~Bit);
         S.Domain[static_cast<size_t>(Peer)] = M;
         FDirty |= UnitsOf[static_cast<size_t>(Peer)];
+        FDirtyBands |= BandsOf[static_cast<size_t>(Peer)];
         if (M == 0)
             return false;
         if ((M & (M - 1)) == 0)
             FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Peer);
     }
+    return true;
+}
+
+bool TPrunedSearch::Remove(TState& S, int Cell, std::uint16_t Mask)
+{
+    std::uint16_t M = S.Domain[static_cast<size_t>(Cell)];
+    if ((M & Mask) == 0)
+        return true;
+    if ((M & Assigned) != 0)
+        return false;
+    M = static_cast<std::uint16_t>(M & ~Mask);
+    S.Domain[static_cast<size_t>(Cell)] = M;
+    FDirty |= UnitsOf[static_cast<size_t>(Cell)];
+    FDirtyBands |= BandsOf[static_cast<size_t>(Cell)];
+    if (M == 0)
+        return false;
+    if ((M & (M - 1)) == 0)
+        FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Cell);
+    return true;
+}
+
+bool TPrunedSearch::Needed(const TState& S, int Unit, std::uint16_t All, std::uint16_t& Need) const
+{
+    const TUnit& U = FUnits[static_cast<size_t>(Unit)];
+    const int Have = BitCount[All];
+    if (Have <= U.Size) {
+        // As many digits as cells: each is used. Fewer: no assignment.
+        Need = All;
+        return Have == U.Size;
+    }
+    // More digits than cells. Match each cell to a digit of its own
+    // (augmenting paths); then a digit is needed unless the cell that took
+    // it can move to a digit no cell took, directly or through a chain of
+    // cells that move on.
+    std::array<std::uint16_t, 9> Domain{};
+    std::array<std::int8_t, 9> Owner; // by digit: the cell that took it, or -1
+    Owner.fill(-1);
+    for (int K = 0; K < U.Size; ++K)
+        Domain[static_cast<size_t>(K)] = static_cast<std::uint16_t>(S.Domain[U.Cells[K]] & Digits);
+    for (int K = 0; K < U.Size; ++K) {
+        // Breadth first over the digits that cell K, and the cells that
+        // own them, could take; From records the path.
+        std::array<std::int8_t, 9> From; // by digit: the digit whose owner reached it, or -1 for K itself
+        std::uint16_t Seen = Domain[static_cast<size_t>(K)];
+        std::uint16_t Frontier = Seen;
+        for (std::uint16_t F = Frontier; F != 0; F &= F - 1)
+            From[static_cast<size_t>(std::countr_zero(F))] = -1;
+        int Free = -1;
+        while (Frontier != 0 && Free < 0) {
+            std::uint16_t Next = 0;
+            for (std::uint16_t F = Frontier; F != 0 && Free < 0; F &= F - 1) {
+                const int D = std::countr_zero(F);
+                const int O = Owner[static_cast<size_t>(D)];
+                if (O < 0) {
+                    Free = D;
+                    break;
+                }
+                const auto New = static_cast<std::uint16_t>(Domain[static_cast<size_t>(O)] & ~Seen);
+                for (std::uint16_t G = New; G != 0; G &= G - 1)
+                    From[static_cast<size_t>(std::countr_zero(G))] = static_cast<std::int8_t>(D);
+                Seen |= New;
+                Next |= New;
+            }
+            Frontier = Next;
+        }
+        if (Free < 0)
+            return false;
+        // Shift the owners along the path: each digit goes to the cell
+        // that owned the digit it was reached from.
+        for (int D = Free; D >= 0;) {
+            const int Prev = From[static_cast<size_t>(D)];
+            Owner[static_cast<size_t>(D)] = static_cast<std::int8_t>(Prev < 0 ? K : Owner[static_cast<size_t>(Prev)]);
+            D = Prev;
+        }
+    }
+    std::uint16_t Taken = 0;
+    for (int D = 0; D < 9; ++D)
+        if (Owner[static_cast<size_t>(D)] >= 0)
+            Taken = static_cast<std::uint16_t>(Taken | 1u << D);
+    // Avoidable: the digits no cell took, and those whose owner can take an
+    // avoidable one.
+    auto Avoidable = static_cast<std::uint16_t>(All & ~Taken);
+    for (bool Grew = true; Grew;) {
+        Grew = false;
+        for (std::uint16_t T = Taken & ~Avoidable; T != 0; T &= T - 1) {
+            const int D = std::countr_zero(T);
+            if ((Domain[static_cast<size_t>(Owner[static_cast<size_t>(D)])] & Avoidable) != 0) {
+                Avoidable = static_cast<std::uint16_t>(Avoidable | 1u << D);
+                Grew = true;
+            }
+        }
+    }
+    Need = static_cast<std::uint16_t>(Taken & ~Avoidable);
+    return true;
+}
+
+bool TPrunedSearch::CheckUnits(TState& S)
+{
+    std::uint32_t Units = FDirty;
+    FDirty = 0;
+    for (; Units != 0; Units &= Units - 1) {
+        const int UnitNumber = std::countr_zero(Units);
+        const TUnit& Unit = FUnits[static_cast<size_t>(UnitNumber)];
+        if (Unit.Size == 0)
+            continue;
+        std::uint16_t Once = 0, Twice = 0, Placed = 0;
+        for (int K = 0; K < Unit.Size; ++K) {
+            const std::uint16_t M = S.Domain[Unit.Cells[K]];
+            const auto D = static_cast<std::uint16_t>(M & Digits);
+            Twice |= Once & D;
+            Once |= D;
+            Placed |= D & static_cast<std::uint16_t>(0u - (M >> 9));
+        }
+        std::uint16_t Need = 0;
+        if (!Needed(S, UnitNumber, Once, Need))
+            return false;
+        for (std::uint16_t Hidden = Need & ~Twice & ~Placed; Hidden != 0; Hidden &= Hidden - 1) {
+            const auto Bit = static_cast<std::uint16_t>(Hidden & (0u - Hidden));
+            int Where = -1;
+            for (int K = 0; K < Unit.Size; ++K)
+                if (S.Domain[Unit.Cells[K]] & Bit) {
+                    Where = Unit.Cells[K];
+                    break;
+                }
+            // Another hidden digit of this unit took the only cell.
+            if (Where < 0 || (S.Domain[static_cast<size_t>(Where)] & Assigned) != 0)
+                return false;
+            if (!Assign(S, Where, Bit))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TPrunedSearch::CheckBand(TState& S, int Band)
+{
+    const TBandShape& B = Bands[static_cast<size_t>(Band)];
+    // The digits of each mini-line, and those placed there.
+    std::uint16_t Mini[3][3], Placed[3][3];
+    for (int I = 0; I < 3; ++I)
+        for (int J = 0; J < 3; ++J) {
+            std::uint16_t All = 0, Set = 0;
+            for (const std::uint8_t Cell : B.Cells[I][J]) {
+                const std::uint16_t M = S.Domain[Cell];
+                All |= M;
+                Set |= M & static_cast<std::uint16_t>(0u - (M >> 9));
+            }
+            Mini[I][J] = static_cast<std::uint16_t>(All & Digits);
+            Placed[I][J] = static_cast<std::uint16_t>(Set & Digits);
+        }
+    std::uint16_t LineNeed[3], BlockNeed[3], LinePlaced[3], BlockPlaced[3];
+    for (int I = 0; I < 3; ++I) {
+        if (!Needed(S, B.Line[I], Mini[I][0] | Mini[I][1] | Mini[I][2], LineNeed[I]) ||
+            !Needed(S, B.Block[I], Mini[0][I] | Mini[1][I] | Mini[2][I], BlockNeed[I]))
+            return false;
+        LinePlaced[I] = Placed[I][0] | Placed[I][1] | Placed[I][2];
+        BlockPlaced[I] = Placed[0][I] | Placed[1][I] | Placed[2][I];
+    }
+    // Each digit that the band's lines or blocks need: a matching of its
+    // mini-lines must reach them all.
+    for (std::uint16_t Left = (LineNeed[0] | LineNeed[1] | LineNeed[2] | BlockNeed[0] | BlockNeed[1] | BlockNeed[2]);
+         Left != 0; Left &= Left - 1) {
+        const int D = std::countr_zero(Left);
+        unsigned Pattern = 0, Lines = 0, Blocks = 0;
+        for (int I = 0; I < 3; ++I) {
+            for (int J = 0; J < 3; ++J)
+                Pattern |= (Mini[I][J] >> D & 1u) << (3 * I + J);
+            Lines |= (LineNeed[I] >> D & 1u) << I;
+            Blocks |= (BlockNeed[I] >> D & 1u) << I;
+        }
+        if ((Fits[Pattern] >> (8 * Lines + Blocks) & 1u) == 0)
+            return false;
+    }
+    // Locked candidates. A digit that line I needs and has in block J
+    // alone is in their mini-line: it leaves the block's other lines. A
+    // digit that block J needs and has on line I alone leaves the line's
+    // other blocks. A placed digit has already left them.
+    for (int I = 0; I < 3; ++I)
+        for (int J = 0; J < 3; ++J) {
+            const int I1 = (I + 1) % 3, I2 = (I + 2) % 3, J1 = (J + 1) % 3, J2 = (J + 2) % 3;
+            const auto Claim = static_cast<std::uint16_t>(LineNeed[I] & Mini[I][J] & ~(Mini[I][J1] | Mini[I][J2]) &
+                                                          ~LinePlaced[I]);
+            if (Claim != 0)
+                for (const int Other : {I1, I2})
+                    for (const std::uint8_t Cell : B.Cells[Other][J])
+                        if (!Remove(S, Cell, Claim))
+                            return false;
+            const auto Point = static_cast<std::uint16_t>(BlockNeed[J] & Mini[I][J] & ~(Mini[I1][J] | Mini[I2][J]) &
+                                                          ~BlockPlaced[J]);
+            if (Point != 0)
+                for (const int Other : {J1, J2})
+                    for (const std::uint8_t Cell : B.Cells[I][Other])
+                        if (!Remove(S, Cell, Point))
+                            return false;
+        }
     return true;
 }
 
@@ -131,70 +416,66 @@ bool TPrunedSearch::Propagate(TState& S)
             if ((M & Assigned) == 0 && !Assign(S, Cell, M))
                 return false;
         }
-        // Only the units where a domain changed since they were last looked
-        // at can tell something new.
-        if (FDirty == 0)
-            return true;
-        std::uint32_t Units = FDirty;
-        FDirty = 0;
-        for (; Units != 0; Units &= Units - 1) {
-            const TUnit& Unit = FUnits[static_cast<size_t>(std::countr_zero(Units))];
-            if (Unit.Size == 0)
-                continue;
-            std::uint16_t Once = 0, Twice = 0, Placed = 0;
-            for (int K = 0; K < Unit.Size; ++K) {
-                const std::uint16_t M = S.Domain[Unit.Cells[K]];
-                const auto D = static_cast<std::uint16_t>(M & Digits);
-                Twice |= Once & D;
-                Once |= D;
-                Placed |= D & static_cast<std::uint16_t>(0u - (M >> 9));
-            }
-            if (Once != Unit.Free) {
-                // Fewer digits than cells: no assignment. Exactly as many:
-                // every one of them is used.
-                if (Unit.Exact)
-                    return false;
-                const int Have = BitCount[Once];
-                if (Have < Unit.Size)
-                    return false;
-                if (Have > Unit.Size)
-                    continue;
-            } else if (!Unit.Exact) {
-                continue;
-            }
-            for (std::uint16_t Hidden = Once & ~Twice & ~Placed; Hidden != 0; Hidden &= Hidden - 1) {
-                const auto Bit = static_cast<std::uint16_t>(Hidden & (0u - Hidden));
-                int Where = -1;
-                for (int K = 0; K < Unit.Size; ++K)
-                    if (S.Domain[Unit.Cells[K]] & Bit) {
-                        Where = Unit.Cells[K];
-                        break;
-                    }
-                // Another hidden digit of this unit took the only cell.
-                if (Where < 0 || (S.Domain[static_cast<size_t>(Where)] & Assigned) != 0)
-                    return false;
-                if (!Assign(S, Where, Bit))
-                    return false;
-            }
+        // Only the units and bands where a domain changed since they were
+        // last looked at can tell something new; the bands, the costlier,
+        // once the singles are done.
+        if (FDirty != 0) {
+            if (!CheckUnits(S))
+                return false;
+            continue;
         }
+        if (FDirtyBands == 0)
+            return true;
+        const std::uint32_t Dirty = FDirtyBands;
+        FDirtyBands = 0;
+        for (std::uint32_t Left = Dirty; Left != 0; Left &= Left - 1)
+            if (!CheckBand(S, std::countr_zero(Left)))
+                return false;
     }
 }
 
-int TPrunedSearch::MostConstrained(const TState& S) const
+TPrunedSearch::TChoice TPrunedSearch::MostConstrained(const TState& S) const
 {
-    int Best = -1;
+    TChoice Best;
     int BestCount = 10;
     for (int W = 0; W < 2; ++W) {
         for (std::uint64_t Left = S.Unset[W]; Left != 0; Left &= Left - 1) {
             const int Cell = 64 * W + std::countr_zero(Left);
             const int N = BitCount[S.Domain[static_cast<size_t>(Cell)]];
             if (N < BestCount) {
-                Best = Cell;
+                Best.Cell = Cell;
                 BestCount = N;
                 if (N <= 2)
                     return Best;
             }
         }
+    }
+    if (Best.Cell < 0)
+        return Best;
+    // No cell with two digits: a digit with two places in a unit that
+    // needs it is a smaller choice.
+    for (int U = 0; U < 27; ++U) {
+        const TUnit& Unit = FUnits[static_cast<size_t>(U)];
+        std::uint16_t Once = 0, Twice = 0, Thrice = 0, Placed = 0;
+        for (int K = 0; K < Unit.Size; ++K) {
+            const std::uint16_t M = S.Domain[Unit.Cells[K]];
+            const auto D = static_cast<std::uint16_t>(M & Digits);
+            Thrice |= Twice & D;
+            Twice |= Once & D;
+            Once |= D;
+            Placed |= D & static_cast<std::uint16_t>(0u - (M >> 9));
+        }
+        if (BitCount[Once] != Unit.Size)
+            continue;
+        const auto Two = static_cast<std::uint16_t>(Twice & ~Thrice & ~Placed);
+        if (Two == 0)
+            continue;
+        TChoice Digit;
+        Digit.Bit = static_cast<std::uint16_t>(Two & (0u - Two));
+        for (int K = 0; K < Unit.Size; ++K)
+            if (S.Domain[Unit.Cells[K]] & Digit.Bit)
+                Digit.Places[Digit.PlaceCount++] = Unit.Cells[K];
+        return Digit;
     }
     return Best;
 }
@@ -214,28 +495,38 @@ bool TPrunedSearch::Place(TState& S, int Cell, std::uint16_t Bit)
 {
     FQueueSize = 0;
     FDirty = 0;
+    FDirtyBands = 0;
     return Assign(S, Cell, Bit) && Propagate(S);
 }
 
 std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
 {
     const TState& S = FStack[static_cast<size_t>(Depth)];
-    const int Cell = MostConstrained(S);
-    if (Cell < 0) {
+    const TChoice Choice = MostConstrained(S);
+    if (Choice.Cell < 0 && Choice.PlaceCount == 0) {
         if (FRecord)
             Record(S);
         return 1;
     }
     std::uint64_t Found = 0;
     TState& Child = FStack[static_cast<size_t>(Depth + 1)];
-    for (std::uint16_t Left = S.Domain[static_cast<size_t>(Cell)]; Left != 0; Left &= Left - 1) {
+    const auto Branch = [&](int Cell, std::uint16_t Bit) {
         Poll();
         Child = S;
-        if (!Place(Child, Cell, static_cast<std::uint16_t>(Left & (0u - Left))))
-            continue;
-        Found += SearchAll(Depth + 1, Limit - Found);
-        if (Found >= Limit)
-            break;
+        if (Place(Child, Cell, Bit))
+            Found += SearchAll(Depth + 1, Limit - Found);
+        return Found >= Limit;
+    };
+    if (Choice.Cell >= 0) {
+        for (std::uint16_t Left = S.Domain[static_cast<size_t>(Choice.Cell)]; Left != 0; Left &= Left - 1)
+            if (Branch(Choice.Cell, static_cast<std::uint16_t>(Left & (0u - Left))))
+                break;
+    } else {
+        // The unit needs the digit once: in one place of the list, and the
+        // branches share no assignment.
+        for (int K = 0; K < Choice.PlaceCount; ++K)
+            if (Branch(Choice.Places[K], Choice.Bit))
+                break;
     }
     return Found;
 }
@@ -296,6 +587,7 @@ bool TPrunedSearch::Probe()
             auto& M = Root.Domain[static_cast<size_t>(Cell)];
             M = static_cast<std::uint16_t>(M & ~Bit);
             FDirty = UnitsOf[static_cast<size_t>(Cell)];
+            FDirtyBands = BandsOf[static_cast<size_t>(Cell)];
             if ((M & (M - 1)) == 0)
                 FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Cell);
             if (!Propagate(Root))
@@ -317,6 +609,7 @@ bool TPrunedSearch::StartAtRoot(bool Record)
     FRecord = Record;
     FQueueSize = 0;
     FDirty = AllUnits;
+    FDirtyBands = AllBands;
     TState& Root = FStack[0];
     Root = FRoot;
     for (int Cell = 0; Cell < 81; ++Cell) {

@@ -17,7 +17,16 @@
 //   the branch; one whose open cells have exactly as many digits as cells
 //   must use each of them, so a digit with one place left there goes to it.
 //   A unit with more digits than cells (its settled cells repeat a digit)
-//   tells nothing of where a digit goes.
+//   must still match its cells to distinct digits: without such a matching
+//   the branch ends, and a digit that every matching uses is needed there
+//   as in the other units;
+// - bands and stacks: a digit that a unit needs and that has its places
+//   there on one mini-line (the three cells where a row or a column meets
+//   a block) is on that mini-line, so it leaves the rest of the other unit
+//   through it (locked candidates, from the block to the line and from the
+//   line to the block); and across the three lines and three blocks of a
+//   band, each digit must find distinct blocks for the lines that need it
+//   and distinct lines for the blocks that need it, or the branch ends.
 //
 // Nothing is allocated: the states of every level live in the object, which
 // lives on the caller's stack. The search never touches the grid or the
@@ -32,6 +41,18 @@ public:
     // ends the search (nothing is written then).
     using TPoll = void (*)(void* Context);
 
+    // Units: 0..8 the rows, 9..17 the columns, 18..26 the blocks, each from
+    // the top or the left, as the 1-based Y, X and block number less one.
+    static constexpr int RowUnit(int Y) { return Y - 1; }
+    static constexpr int ColumnUnit(int X) { return 9 + X - 1; }
+    static constexpr int BlockUnit(int Block) { return 18 + Block - 1; }
+    // The cell number of (X, Y) and the three units of a cell number.
+    static constexpr int CellOf(int X, int Y) { return 9 * (Y - 1) + X - 1; }
+    static constexpr std::array<int, 3> UnitsOfCell(int Cell)
+    {
+        return {RowUnit(Cell / 9 + 1), ColumnUnit(Cell % 9 + 1), BlockUnit(3 * (Cell / 27) + Cell % 9 / 3 + 1)};
+    }
+
     TPrunedSearch() = default;
     TPrunedSearch(const TPrunedSearch&) = delete;
     TPrunedSearch& operator=(const TPrunedSearch&) = delete;
@@ -39,8 +60,8 @@ public:
     // The problem. Cells are numbered 0..80 in row order (9 * (Y - 1) +
     // X - 1). OpenCell marks a cell open with its domain (bit d - 1 for
     // digit d); the free digits of a unit are those that no given or
-    // settled cell of it holds. Units: 0..8 the rows, 9..17 the columns,
-    // 18..26 the blocks. Call Begin, then OpenCell for each open cell and
+    // settled cell of it holds. Units are numbered as RowUnit, ColumnUnit
+    // and BlockUnit say. Call Begin, then OpenCell for each open cell and
     // FreeDigits for each unit, then Finish.
     void Begin();
     void OpenCell(int Cell, std::uint16_t Domain);
@@ -88,18 +109,37 @@ private:
         bool Exact = false;        // as many free digits as open cells
     };
 
+    // A branching choice: a cell and its digits, or a digit and the cells of
+    // a unit that needs it where it can go.
+    struct TChoice {
+        int Cell = -1;           // the cell to branch on, or -1
+        std::uint16_t Bit = 0;   // with Cell < 0: the digit
+        std::uint8_t Places[9];  // with Cell < 0: its places in the unit
+        int PlaceCount = 0;
+    };
+
     // Resets the search and propagates the problem's own singles into
     // FStack[0]; false when that already shows there is no assignment.
     bool StartAtRoot(bool Record);
     bool Assign(TState& S, int Cell, std::uint16_t Bit);
+    // Takes the digits of Mask from Cell; false when that leaves the cell
+    // without a digit or takes the one it has.
+    bool Remove(TState& S, int Cell, std::uint16_t Mask);
     bool Propagate(TState& S);
+    bool CheckUnits(TState& S);
+    bool CheckBand(TState& S, int Band);
+    // The digits that every assignment gives to an open cell of Unit, whose
+    // open cells have the digits All together; false when those cells
+    // cannot take distinct digits.
+    bool Needed(const TState& S, int Unit, std::uint16_t All, std::uint16_t& Need) const;
     // Gives Cell the digit Bit in S and propagates; false on a contradiction.
     bool Place(TState& S, int Cell, std::uint16_t Bit);
-    int MostConstrained(const TState& S) const;
+    TChoice MostConstrained(const TState& S) const;
     std::uint64_t SearchAll(int Depth, std::uint64_t Limit);
     int FixedOrder(int Depth, int& Budget);
     bool Probe();
     void Record(const TState& S);
+    // Called once per node: counts it and calls the stop test.
     void Poll()
     {
         ++FNodes;
@@ -123,6 +163,7 @@ private:
     std::array<std::uint8_t, 81> FQueue; // each cell at most once: it has one digit left only once
     int FQueueSize = 0;
     std::uint32_t FDirty = 0; // units whose cells' domains changed since they were last looked at
+    std::uint32_t FDirtyBands = 0; // the same for the bands (bits 0..2) and the stacks (3..5)
     std::array<std::uint8_t, 81> FResult;
     std::array<std::uint8_t, 81> FSecond;
     int FFound = 0;

@@ -8,6 +8,7 @@ void ApplySolveOptions(TSudokuSolver& Solver, const TSolveOptions& Options)
     Solver.StopFlag = Options.StopFlag;
     Solver.SearchMethod = Options.Search;
     Solver.SearchNodeLimit = Options.SearchNodeLimit;
+    Solver.FixedOrderBudget = Options.FixedOrderBudget;
 }
 
 TSolveRun RunSolve(const TStrings& Lines, const TSolveOptions& Options)

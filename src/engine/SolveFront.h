@@ -26,6 +26,9 @@ struct TSolveOptions {
     // A bound on the search's nodes, for tests; 0 for none. Reaching it
     // stops the solve as the stop flag does.
     std::uint64_t SearchNodeLimit = 0;
+    // For tests: the pruned search's nodes in list order before its
+    // completion tests take over; negative for the search's own number.
+    int FixedOrderBudget = -1;
 };
 
 struct TSolveOutcome {

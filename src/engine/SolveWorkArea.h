@@ -9,15 +9,53 @@
 using TDigitTable = TArray1<TDigitSet, 9>;                  // [unit 1..9][digit 1..9]
 using TCountTable = TArray1<TArray1<std::uint8_t, 9>, 9>;  // [unit 1..9][digit 1..9]
 
+// The stop test of a search, cheap enough for every node: Poll counts the
+// node and, every PollInterval calls, reads the stop flag and compares the
+// nodes with the node limit (0 for none), raising ESolveStopped when the
+// flag is set or the limit reached.
+class TStopCountdown {
+public:
+    explicit TStopCountdown(const std::atomic<bool>* StopFlag, std::uint64_t NodeLimit = 0)
+        : FStopFlag(StopFlag), FNodeLimit(NodeLimit)
+    {
+    }
+    bool Active() const { return FStopFlag != nullptr || FNodeLimit != 0; }
+    // Reads the stop flag now.
+    void CheckStop() const
+    {
+        if (FStopFlag != nullptr && FStopFlag->load(std::memory_order_relaxed))
+            throw ESolveStopped("solve stopped");
+    }
+    void Poll()
+    {
+        if (--FPollsLeft == 0) [[unlikely]] {
+            FPollsLeft = PollInterval;
+            CheckStop();
+            FPolls += PollInterval;
+            if (FNodeLimit != 0 && FPolls >= FNodeLimit)
+                throw ESolveStopped("search node limit reached");
+        }
+    }
+
+    // Calls of Poll between two reads of the stop flag.
+    static constexpr std::uint32_t PollInterval = 4096;
+
+private:
+    const std::atomic<bool>* FStopFlag;
+    std::uint64_t FNodeLimit;
+    std::uint32_t FPollsLeft = PollInterval;
+    std::uint64_t FPolls = 0;
+};
+
 class TSolveWorkArea {
 public:
     explicit TSolveWorkArea(TSudokuSolver& Solver)
-        : FSolver(Solver), FGrid(Solver.FGrid), FStopFlag(Solver.StopFlag),
-          FPolling(Solver.StopFlag != nullptr || Solver.SearchNodeLimit != 0)
+        : FSolver(Solver), FGrid(Solver.FGrid), FStop(Solver.StopFlag, Solver.SearchNodeLimit),
+          FPolling(FStop.Active())
     {
     }
     // The nodes still open when the solve ends go with the work area.
-    ~TSolveWorkArea() { TSudokuSolver::FreeOpenCells(Head()); }
+    ~TSolveWorkArea() { FreeOpenCells(Head()); }
     TSolveWorkArea(const TSolveWorkArea&) = delete;
     TSolveWorkArea& operator=(const TSolveWorkArea&) = delete;
 
@@ -37,33 +75,19 @@ public:
     bool SolveByCombination(TOpenCell* Node);
     // The same result as SolveByCombination(Node), by the pruned search:
     // on success every open cell from Node on holds its digit, else each
-    // keeps Value 0; the tables and the candidates are left unchanged.
-    // FixedOrderBudget: see TPrunedSearch::FindFirst.
-    bool SolveByPrunedSearch(TOpenCell* Node, int FixedOrderBudget = TPrunedSearch::FixedOrderBudget);
+    // keeps Value 0; the tables and the candidates are left unchanged. The
+    // solver's FixedOrderBudget, when not negative, replaces the search's
+    // own (see TPrunedSearch::FindFirst).
+    bool SolveByPrunedSearch(TOpenCell* Node);
 
-    // The stop flag: CheckStop reads it now, PollStop every few thousand
-    // calls, cheap enough for every node of a search. Both raise
-    // ESolveStopped once it is set.
-    void CheckStop() const
-    {
-        if (FStopFlag != nullptr && FStopFlag->load(std::memory_order_relaxed))
-            throw ESolveStopped("solve stopped");
-    }
+    // The stop flag and the node limit of a test (TStopCountdown):
+    // CheckStop reads the flag now; PollStop counts a node of a search and
+    // tests both every few thousand calls.
+    void CheckStop() const { FStop.CheckStop(); }
     void PollStop()
     {
-        if (FPolling && --FPollsLeft == 0) [[unlikely]] {
-            FPollsLeft = PollInterval;
-            CheckStop();
-            CheckNodeLimit();
-        }
-    }
-    // The search's node limit (a test's bound on the plain search), checked
-    // at the same pace as the stop flag.
-    void CheckNodeLimit()
-    {
-        FPolls += PollInterval;
-        if (FSolver.SearchNodeLimit != 0 && FPolls >= FSolver.SearchNodeLimit)
-            throw ESolveStopped("search node limit reached");
+        if (FPolling)
+            FStop.Poll();
     }
 
     TDigitTable ColumnDigits{};
@@ -74,15 +98,19 @@ public:
     TCountTable BlockCount{};
     TOpenCell Sentinel{};
 
-    // Calls of PollStop between two reads of the stop flag.
-    static constexpr std::uint32_t PollInterval = 4096;
-
 private:
+    // Frees Node and the nodes after it.
+    static void FreeOpenCells(TOpenCell* Node)
+    {
+        while (Node != nullptr) {
+            TOpenCell* Next = Node->Next;
+            delete Node;
+            Node = Next;
+        }
+    }
 
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;
-    const std::atomic<bool>* FStopFlag;
+    TStopCountdown FStop;
     bool FPolling; // a stop flag or a node limit is set
-    std::uint32_t FPollsLeft = PollInterval;
-    std::uint64_t FPolls = 0;
 };

@@ -7,82 +7,78 @@
 
 namespace {
 
-int CellOf(int X, int Y)
+// The digits that the settled cells of each unit hold, by the search's
+// unit numbers.
+using THeld = std::array<std::uint16_t, 27>;
+
+void Hold(THeld& Held, int X, int Y, std::uint16_t Digits)
 {
-    return 9 * (Y - 1) + X - 1;
+    for (const int U : TPrunedSearch::UnitsOfCell(TPrunedSearch::CellOf(X, Y)))
+        Held[static_cast<size_t>(U)] = static_cast<std::uint16_t>(Held[static_cast<size_t>(U)] | Digits);
 }
 
-// The stop flag for a count, which runs without a work area: read every
-// few thousand nodes, as the work area's PollStop does.
-struct TCountPoll {
-    const std::atomic<bool>* Flag;
-    std::uint32_t Left = TSolveWorkArea::PollInterval;
+// Opens cell (X, Y) with Candidates less what its units hold: deduction
+// can leave candidates that the tables already exclude.
+void Open(TPrunedSearch& Search, const THeld& Held, int X, int Y, std::uint16_t Candidates)
+{
+    const int Cell = TPrunedSearch::CellOf(X, Y);
+    std::uint16_t Taken = 0;
+    for (const int U : TPrunedSearch::UnitsOfCell(Cell))
+        Taken = static_cast<std::uint16_t>(Taken | Held[static_cast<size_t>(U)]);
+    Search.OpenCell(Cell, static_cast<std::uint16_t>(Candidates & ~Taken));
+}
 
-    static void Poll(void* Context)
-    {
-        auto& P = *static_cast<TCountPoll*>(Context);
-        if (--P.Left == 0) {
-            P.Left = TSolveWorkArea::PollInterval;
-            if (P.Flag->load(std::memory_order_relaxed))
-                throw ESolveStopped("solve stopped");
-        }
+void FreeDigits(TPrunedSearch& Search, const THeld& Held)
+{
+    for (int U = 0; U < 27; ++U)
+        Search.FreeDigits(U, static_cast<std::uint16_t>(~Held[static_cast<size_t>(U)]));
+}
+
+}
+
+bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
+{
+    THeld Held{};
+    for (int I = 1; I <= 9; ++I) {
+        Held[static_cast<size_t>(TPrunedSearch::RowUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(RowDigits[I]));
+        Held[static_cast<size_t>(TPrunedSearch::ColumnUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(ColumnDigits[I]));
+        Held[static_cast<size_t>(TPrunedSearch::BlockUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(BlockDigits[I]));
     }
-};
-
-}
-
-bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node, int FixedOrderBudget)
-{
     TPrunedSearch Search;
     Search.Begin();
-    // A cell's domain is its candidates less what its units hold: deduction
-    // can leave candidates that the tables already exclude.
-    for (TOpenCell* N = Node; N != nullptr; N = N->Next) {
-        const int X = N->X;
-        const int Y = N->Y;
-        const DigitBits::TBits Held = DigitBits::Of(ColumnDigits[X]) | DigitBits::Of(RowDigits[Y]) |
-                                      DigitBits::Of(BlockDigits[BlockOf[Y][X]]);
-        Search.OpenCell(CellOf(X, Y), static_cast<std::uint16_t>(DigitBits::Of(N->Cell->Candidates) & ~Held));
-    }
-    for (int I = 1; I <= 9; ++I) {
-        Search.FreeDigits(I - 1, static_cast<std::uint16_t>(~DigitBits::Of(RowDigits[I])));
-        Search.FreeDigits(9 + I - 1, static_cast<std::uint16_t>(~DigitBits::Of(ColumnDigits[I])));
-        Search.FreeDigits(18 + I - 1, static_cast<std::uint16_t>(~DigitBits::Of(BlockDigits[I])));
-    }
+    for (TOpenCell* N = Node; N != nullptr; N = N->Next)
+        Open(Search, Held, N->X, N->Y, static_cast<std::uint16_t>(DigitBits::Of(N->Cell->Candidates)));
+    FreeDigits(Search, Held);
     Search.Finish();
     if (FPolling)
         Search.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
-    if (!Search.FindFirst(FixedOrderBudget))
+    const int Budget = FSolver.FixedOrderBudget >= 0 ? FSolver.FixedOrderBudget : TPrunedSearch::FixedOrderBudget;
+    if (!Search.FindFirst(Budget))
         return false;
     for (TOpenCell* N = Node; N != nullptr; N = N->Next)
-        N->Cell->Value = Search.Result()[static_cast<size_t>(CellOf(N->X, N->Y))];
+        N->Cell->Value = Search.Result()[static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y))];
     return true;
 }
 
 std::uint64_t CountSolutions(const TSudokuGrid& Grid, std::uint64_t Limit, const std::atomic<bool>* StopFlag)
 {
-    TArray1<unsigned, 9> Row{}, Column{}, Block{};
+    THeld Held{};
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
-            if (const int D = Grid[X][Y].Given; D != 0) {
-                Row[Y] |= 1u << (D - 1);
-                Column[X] |= 1u << (D - 1);
-                Block[BlockOf[Y][X]] |= 1u << (D - 1);
-            }
+            if (const int D = Grid[X][Y].Given; D != 0)
+                Hold(Held, X, Y, static_cast<std::uint16_t>(1u << (D - 1)));
     TPrunedSearch Search;
     Search.Begin();
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
             if (Grid[X][Y].Given == 0)
-                Search.OpenCell(CellOf(X, Y), static_cast<std::uint16_t>(~(Row[Y] | Column[X] | Block[BlockOf[Y][X]])));
-    for (int I = 1; I <= 9; ++I) {
-        Search.FreeDigits(I - 1, static_cast<std::uint16_t>(~Row[I]));
-        Search.FreeDigits(9 + I - 1, static_cast<std::uint16_t>(~Column[I]));
-        Search.FreeDigits(18 + I - 1, static_cast<std::uint16_t>(~Block[I]));
-    }
+                Open(Search, Held, X, Y, 0x1FF);
+    FreeDigits(Search, Held);
     Search.Finish();
-    TCountPoll Poll{StopFlag};
+    // Without a work area, the count keeps a stop countdown of its own,
+    // the work area's kind.
+    TStopCountdown Countdown(StopFlag);
     if (StopFlag != nullptr)
-        Search.SetPoll(&TCountPoll::Poll, &Poll);
+        Search.SetPoll([](void* C) { static_cast<TStopCountdown*>(C)->Poll(); }, &Countdown);
     return Search.Count(Limit);
 }

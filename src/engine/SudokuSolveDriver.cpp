@@ -51,14 +51,6 @@ std::string TSudokuSolver::GetElapsedText() const
     return FormatMicroSeconds(FMicroSeconds);
 }
 
-void TSudokuSolver::FreeOpenCells(TOpenCell* Node)
-{
-    if (Node == nullptr)
-        return;
-    FreeOpenCells(Node->Next);
-    delete Node;
-}
-
 bool TSudokuSolver::Solve()
 {
     std::int64_t Start = 0;

@@ -143,8 +143,6 @@ public:
 private:
     friend class TSolveWorkArea;
 
-    static void FreeOpenCells(TOpenCell* Node);
-
     TSudokuGrid FGrid{};
     std::uint32_t FMicroSeconds = 0;
     TObjectList<TSudokuGrid> FSteps; // the recorded steps, owned
@@ -163,6 +161,10 @@ public:
     // nodes (rounded up to the stop flag's polling interval): a bound for
     // tests that run the plain search on puzzles it could take hours over.
     std::uint64_t SearchNodeLimit = 0;
+    // For tests: when not negative, the pruned search's nodes in list order
+    // before its completion tests take over (0: they start at once). The
+    // result is the same whatever it is.
+    int FixedOrderBudget = -1;
 };
 
 // The number of complete grids that keep every given of Grid, counted up to

@@ -4,7 +4,6 @@
 // once. Shared by the differential test and its fuzz target.
 
 #include "SolveFront.h"
-#include "SolveWorkArea.h"
 
 #include <string>
 #include <vector>
@@ -43,34 +42,6 @@ inline std::string Difference(const TSolveRun& A, const TSolveRun& B)
     return "";
 }
 
-// The Values that the pruned search leaves when its completion tests start
-// at once, without the fixed-order search first: SolveGrid's phases by
-// hand, up to the search. Empty for a repeated given.
-inline std::vector<int> ValuesWithCompletionTestsOnly(const std::vector<std::string>& Lines, bool Deduction)
-{
-    TSudokuSolver Solver;
-    const TStringList Text(Lines);
-    Solver.LoadFromStrings(&Text);
-    {
-        TSolveWorkArea Work(Solver);
-        try {
-            Work.PrepareCells();
-        } catch (const ESudokuSolverError&) {
-            return {};
-        }
-        if (Deduction)
-            while (Work.Head() != nullptr && Work.ReduceCandidates() && Work.FindSingles(Work.Head())) {
-            }
-        if (Work.Head() != nullptr)
-            Work.SolveByPrunedSearch(Work.Head(), 0);
-    }
-    std::vector<int> Values;
-    for (int Row = 1; Row <= 9; ++Row)
-        for (int Col = 1; Col <= 9; ++Col)
-            Values.push_back(Solver.Grid()[Col][Row].Value);
-    return Values;
-}
-
 // The Values of the grid a solve left, row by row.
 inline std::vector<int> ValuesOf(const TSudokuSolver& Solver)
 {
@@ -79,6 +50,20 @@ inline std::vector<int> ValuesOf(const TSudokuSolver& Solver)
         for (int Col = 1; Col <= 9; ++Col)
             Values.push_back(Solver.Grid()[Col][Row].Value);
     return Values;
+}
+
+// The Values that the pruned search leaves when its completion tests start
+// at once, without the fixed-order search first. Empty for a repeated given.
+inline std::vector<int> ValuesWithCompletionTestsOnly(const std::vector<std::string>& Lines, bool Deduction)
+{
+    TSolveOptions Options;
+    Options.KeepStep = false;
+    Options.AllowDeductionSolve = Deduction;
+    Options.FixedOrderBudget = 0;
+    const TSolveRun Run = RunSolve(TStringList(Lines), Options);
+    if (Run.Outcome.Error)
+        return {};
+    return ValuesOf(*Run.Solver);
 }
 
 }
