@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Times orvi-sudoku's two searches against Debian's qqwing on the same files.
 
-    bench/compare.py [--rounds 7] [--jobs 0] [--plain-timeout 20] [--orvi PATH] [FILE...]
+    bench/compare.py [--rounds 7] [--jobs 0] [--plain-timeout 20] [--orvi PATH] [FILE[*N]...]
 
-Each FILE (by default the 1,000 qqwing expert puzzles of the tests, the hard
-puzzles and the sparse puzzles of bench/data) is solved by
+Each FILE (by default the 1,000 qqwing expert puzzles of the tests twenty
+times over, the hard puzzles of bench/data forty times and its sparse
+puzzles five times) is solved by
 `qqwing --solve --one-line`, by `orvi-sudoku --no-steps` (the pruned
 search), by `orvi-sudoku --no-steps --plain-search` and by
 `orvi-sudoku --no-steps --jobs N`, taking turns, several rounds in one run,
@@ -15,8 +16,12 @@ on sparse puzzles); the table says where it was left out.
 Every run must give valid solutions that keep the givens; the two searches
 must give the same ones, and where `orvi-sudoku --count` finds one solution,
 the same as qqwing's (a puzzle with several may have another). The script
-stops with status 1 otherwise. It prints the median wall time of each run
-over the whole file and their ratios, and the slowest single puzzle of the
+stops with status 1 otherwise. "FILE*N" reads the file N times in a row:
+a run of a few tens of milliseconds is too short to time on its own (on a
+virtual machine, wall time comes in steps of a few milliseconds). It
+prints the median CPU time (user + system, of the process and its
+threads) and the median wall time of each run over the whole input, their
+ratios to qqwing's, and the slowest single puzzle of the
 pruned search: its microseconds from `--report`, the smallest of the rounds
 for each puzzle (so that a moment the machine was busy elsewhere does not
 count), the largest over the file.
@@ -24,6 +29,7 @@ count), the largest over the file.
 
 import argparse
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -31,9 +37,17 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_FILES = [os.path.join(ROOT, "tests", "data", "qqwing-expert-1000.txt"),
-                 os.path.join(ROOT, "bench", "data", "hard.txt"),
-                 os.path.join(ROOT, "bench", "data", "sparse.txt")]
+DEFAULT_FILES = [os.path.join(ROOT, "tests", "data", "qqwing-expert-1000.txt") + "*20",
+                 os.path.join(ROOT, "bench", "data", "hard.txt") + "*40",
+                 os.path.join(ROOT, "bench", "data", "sparse.txt") + "*5"]
+
+
+def split_repeat(argument):
+    """A FILE or FILE*N argument as (path, N)."""
+    path, star, count = argument.rpartition("*")
+    if star and count.isdigit() and int(count) > 0:
+        return path, int(count)
+    return argument, 1
 
 
 def read_puzzles(path):
@@ -62,20 +76,28 @@ def valid_solution(puzzle, solution):
     return all(len({solution[i] for i in unit}) == 9 for unit in units)
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed_run(command, stdin_path, timeout=None):
-    """Wall time of one run and its output lines; a failing run stops all.
-    None for the lines when the run took longer than timeout."""
+    """Wall time and CPU time (user + system) of one run and its output
+    lines; a failing run stops all. None for the lines when the run took
+    longer than timeout."""
     with open(stdin_path, "rb") as stdin:
+        cpu = children_cpu()
         start = time.perf_counter()
         try:
             done = subprocess.run(command, stdin=stdin, capture_output=True, timeout=timeout)
         except subprocess.TimeoutExpired:
-            return time.perf_counter() - start, None
+            return time.perf_counter() - start, 0.0, None
         elapsed = time.perf_counter() - start
+        cpu = children_cpu() - cpu
     if done.returncode != 0:
         sys.exit(f"compare: {' '.join(command)} ended with status {done.returncode}: "
                  f"{done.stderr.decode(errors='replace').strip()}")
-    return elapsed, done.stdout.decode().splitlines()
+    return elapsed, cpu, done.stdout.decode().splitlines()
 
 
 def check(name, puzzles, lines, reference=None, unique=None):
@@ -91,8 +113,8 @@ def check(name, puzzles, lines, reference=None, unique=None):
             sys.exit(f"compare: puzzle {number}: {name} gives {line}, the reference gives {reference[number - 1]}")
 
 
-def compare_file(path, args, folder):
-    puzzles = read_puzzles(path)
+def compare_file(path, repeat, args, folder):
+    puzzles = read_puzzles(path) * repeat
     if not puzzles:
         sys.exit(f"compare: {path}: no puzzle")
     # Every tool reads the same bytes: the puzzle lines alone.
@@ -101,7 +123,7 @@ def compare_file(path, args, folder):
         f.write("\n".join(puzzles) + "\n")
 
     # Which puzzles have one solution: there, every tool must agree.
-    _, counted = timed_run([args.orvi, "--no-steps", "--count"], input_path)
+    _, _, counted = timed_run([args.orvi, "--no-steps", "--count"], input_path)
     unique = [line.split("\t")[0] == "1" for line in counted]
     if len(unique) != len(puzzles):
         sys.exit("compare: orvi-sudoku --count gave a line count other than the puzzles'")
@@ -114,6 +136,7 @@ def compare_file(path, args, folder):
         "report": [args.orvi, "--no-steps", "--report"],
     }
     times = {name: [] for name in tools}
+    cpu_times = {name: [] for name in tools}
     slowest = [None] * len(puzzles)  # per puzzle, the smallest microseconds of the rounds
     plain_left_out = False
     qqwing_lines = None
@@ -128,7 +151,7 @@ def compare_file(path, args, folder):
             if name == "plain" and plain_left_out:
                 continue
             timeout = args.plain_timeout if name == "plain" else None
-            elapsed, lines = timed_run(tools[name], input_path, timeout)
+            elapsed, cpu, lines = timed_run(tools[name], input_path, timeout)
             if lines is None:
                 plain_left_out = True
                 continue
@@ -142,6 +165,7 @@ def compare_file(path, args, folder):
                     slowest[i] = us if slowest[i] is None else min(slowest[i], us)
                 continue
             times[name].append(elapsed)
+            cpu_times[name].append(cpu)
             if name == "qqwing":
                 check(name, puzzles, lines)
                 if qqwing_lines is None:
@@ -158,8 +182,10 @@ def compare_file(path, args, folder):
             check("pruned against qqwing", puzzles, pruned_lines, qqwing_lines, unique)
     medians = {name: statistics.median(t) for name, t in times.items() if t and not
                (name == "plain" and plain_left_out)}
+    cpu_medians = {name: statistics.median(t) for name, t in cpu_times.items() if t and not
+                   (name == "plain" and plain_left_out)}
     worst = max(range(len(puzzles)), key=lambda i: slowest[i])
-    return len(puzzles), sum(unique), medians, slowest[worst], worst + 1
+    return len(puzzles), sum(unique), medians, cpu_medians, slowest[worst], worst % (len(puzzles) // repeat) + 1
 
 
 def main():
@@ -179,28 +205,30 @@ def main():
         sys.exit(f"compare: {args.orvi} not found; build first (scripts/build.sh)")
 
     jobs = args.jobs if args.jobs > 0 else os.cpu_count()
-    print(f"{args.rounds} rounds; median wall time of a whole file; pruned = orvi-sudoku --no-steps, "
-          f"plain = the same with --plain-search,\njobs = the pruned search with --jobs {args.jobs} "
-          f"({jobs} threads); slowest = the slowest puzzle of the pruned search, its best round, in µs")
-    header = f"{'file':<28} {'puzzles':>7} {'unique':>6} {'qqwing':>10} {'pruned':>10} {'pruned/qq':>9} " \
-             f"{'plain':>10} {'plain/qq':>9} {'jobs':>9} {'pruned/jobs':>11} {'slowest':>12}"
+    print(f"{args.rounds} rounds, medians over the whole input; CPU = user + system time, wall = wall time;\n"
+          f"pruned = orvi-sudoku --no-steps, plain = the same with --plain-search, jobs = the pruned search "
+          f"with --jobs {args.jobs} ({jobs} threads), wall time;\n"
+          f"slowest = the slowest puzzle of the pruned search, its best round, in µs")
+    header = f"{'file':<30} {'puzzles':>7} {'unique':>6} {'qq CPU':>9} {'pruned CPU':>10} {'CPU/qq':>7} " \
+             f"{'qq wall':>9} {'pruned wall':>11} {'wall/qq':>7} {'plain wall':>10} {'plain/qq':>8} " \
+             f"{'jobs':>8} {'slowest':>12}"
     print(header)
     print("-" * len(header))
     left_out = []
     with tempfile.TemporaryDirectory() as folder:
-        for path in args.files:
-            count, unique, med, worst_us, worst_number = compare_file(path, args, folder)
-            name = os.path.basename(path)
+        for argument in args.files:
+            path, repeat = split_repeat(argument)
+            count, unique, med, cpu, worst_us, worst_number = compare_file(path, repeat, args, folder)
+            name = os.path.basename(path) + (f" x{repeat}" if repeat > 1 else "")
             if "plain" in med:
-                plain = f"{med['plain'] * 1000:>8.1f}ms {med['plain'] / med['qqwing']:>9.2f}"
+                plain = f"{med['plain'] * 1000:>8.1f}ms {med['plain'] / med['qqwing']:>8.2f}"
             else:
-                plain = f"{'-':>10} {'-':>9}"
+                plain = f"{'-':>10} {'-':>8}"
                 left_out.append(name)
-            print(f"{name:<28} {count:>7} {unique:>6} "
-                  f"{med['qqwing'] * 1000:>8.1f}ms {med['pruned'] * 1000:>8.1f}ms "
-                  f"{med['pruned'] / med['qqwing']:>9.2f} {plain} "
-                  f"{med['jobs'] * 1000:>7.1f}ms {med['pruned'] / med['jobs']:>11.2f} "
-                  f"{worst_us:>5} (#{worst_number})",
+            print(f"{name:<30} {count:>7} {unique:>6} "
+                  f"{cpu['qqwing'] * 1000:>7.1f}ms {cpu['pruned'] * 1000:>8.1f}ms {cpu['pruned'] / cpu['qqwing']:>7.3f} "
+                  f"{med['qqwing'] * 1000:>7.1f}ms {med['pruned'] * 1000:>9.1f}ms {med['pruned'] / med['qqwing']:>7.3f} "
+                  f"{plain} {med['jobs'] * 1000:>6.1f}ms {worst_us:>5} (#{worst_number})",
                   flush=True)
     if left_out:
         print(f"The plain search was left out on {', '.join(left_out)}: its first run took more than "
