@@ -1,5 +1,6 @@
-// The combination phase: depth-first search over the open cells, smallest
-// candidate first, one shared set of digit tables for every level.
+// The combination phase: depth-first search over the open cells in list
+// order, each cell's candidates tried in ascending order, one shared set of
+// digit tables for every level.
 
 #include "DigitBits.h"
 #include "SolveWorkArea.h"

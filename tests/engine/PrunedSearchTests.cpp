@@ -3,15 +3,14 @@
 // the count of solutions, and the stop flag.
 
 #include "PrunedSearch.h"
+#include "SolveWorkArea.h"
 #include "SolverTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -58,18 +57,17 @@ bool Clashes(const std::string& P, size_t I, char D)
 bool SolveGivens(TPrunedSearch& Search, const std::string& P, int Budget)
 {
     std::array<unsigned, 27> Held{};
-    auto UnitsOf = [](size_t I) {
-        return std::array<size_t, 3>{I / 9, 9 + I % 9, 18 + 3 * (I / 27) + I % 9 / 3};
-    };
-    for (size_t I = 0; I < 81; ++I)
-        if (P[I] != '0')
-            for (const size_t U : UnitsOf(I))
-                Held[U] |= 1u << (P[I] - '1');
+    for (int I = 0; I < 81; ++I)
+        if (P[static_cast<size_t>(I)] != '0')
+            for (const int U : TPrunedSearch::UnitsOfCell(I))
+                Held[static_cast<size_t>(U)] |= 1u << (P[static_cast<size_t>(I)] - '1');
     Search.Begin();
-    for (size_t I = 0; I < 81; ++I)
-        if (P[I] == '0') {
-            const auto U = UnitsOf(I);
-            Search.OpenCell(static_cast<int>(I), static_cast<std::uint16_t>(~(Held[U[0]] | Held[U[1]] | Held[U[2]])));
+    for (int I = 0; I < 81; ++I)
+        if (P[static_cast<size_t>(I)] == '0') {
+            unsigned Taken = 0;
+            for (const int U : TPrunedSearch::UnitsOfCell(I))
+                Taken |= Held[static_cast<size_t>(U)];
+            Search.OpenCell(I, static_cast<std::uint16_t>(~Taken));
         }
     for (size_t U = 0; U < 27; ++U)
         Search.FreeDigits(static_cast<int>(U), static_cast<std::uint16_t>(~Held[U]));
@@ -277,23 +275,55 @@ TEST(CountSolutions, TheFrontCountsTheGivensWhateverThePhases)
 
 TEST(CountSolutions, StopFlagEndsALongCount)
 {
-    std::atomic<bool> Stop{false};
-    TSolveOptions Options;
-    Options.StopFlag = &Stop;
-    Options.SolutionLimit = 1000000000;
-    std::thread Stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        Stop = true;
-    });
-    const TSolveOutcome Outcome = RunSolve(TStringList(Samples::TLines(9, "000000000")), Options).Outcome;
-    Stopper.join();
-    EXPECT_TRUE(Outcome.Stopped);
-    EXPECT_EQ(Outcome.Message, "solve stopped");
-    EXPECT_TRUE(Outcome.Result.empty());
+    // The flag is set before the count starts and the count does not read
+    // it at once: it stops at its first poll, after the poll interval's
+    // nodes, not by a check that a solve would make.
+    const std::atomic<bool> Stop{true};
+    try {
+        CountSolutions(TSudokuGrid{}, 1000000000, &Stop);
+        FAIL() << "the count ran to its end";
+    } catch (const ESolveStopped& E) {
+        EXPECT_EQ(E.Message(), "solve stopped");
+    }
+    // Counts shorter than one interval end before the flag is read.
+    EXPECT_EQ(CountSolutions(TSudokuGrid{}, 5, &Stop), 5u);
 }
 
-TEST(SearchNodeLimit, StopsThePlainSearchOnly)
+TEST(StopCountdown, ReadsTheFlagAndTheNodeLimitOncePerInterval)
 {
+    constexpr std::uint32_t Interval = TStopCountdown::PollInterval;
+    const std::atomic<bool> Set{true};
+    const std::atomic<bool> Clear{false};
+    struct TCase {
+        const std::atomic<bool>* Flag;
+        std::uint64_t NodeLimit;
+        std::uint64_t RaisesAt; // the call of Poll that raises
+        const char* Message;
+    };
+    for (const TCase& Case : {TCase{&Set, 0, Interval, "solve stopped"},
+                              TCase{&Clear, Interval + 1, 2 * Interval, "search node limit reached"},
+                              TCase{nullptr, 3 * Interval, 3 * Interval, "search node limit reached"},
+                              TCase{&Set, 1, Interval, "solve stopped"}}) {
+        TStopCountdown Countdown(Case.Flag, Case.NodeLimit);
+        EXPECT_TRUE(Countdown.Active());
+        std::uint64_t Calls = 0;
+        std::string Message;
+        try {
+            for (; Calls < 10 * Interval; ++Calls)
+                Countdown.Poll();
+        } catch (const ESolveStopped& E) {
+            Message = E.Message();
+        }
+        EXPECT_EQ(Calls + 1, Case.RaisesAt) << Case.NodeLimit;
+        EXPECT_EQ(Message, Case.Message) << Case.NodeLimit;
+    }
+    EXPECT_FALSE(TStopCountdown(nullptr).Active());
+}
+
+TEST(SearchNodeLimit, StopsTheSearchThatReachesIt)
+{
+    // The plain search needs hours on this puzzle and reaches the limit;
+    // the pruned one, polled the same way, needs far fewer nodes.
     TSolveOptions Options = Phases(false, true, false);
     Options.SearchNodeLimit = 100000;
     Options.Search = TSearchMethod::Plain;

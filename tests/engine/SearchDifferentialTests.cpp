@@ -280,7 +280,7 @@ TEST(SearchDifferential, GeneratedPuzzlesWithManySolutionsOrContradictions)
         if (HasFatalFailure())
             return;
     }
-    // Most cases were compared, and the cases the issue names were met:
+    // Most cases were compared, and the hard kinds of case were met:
     // unsolvable ones, repeated givens, and units whose settled cells
     // repeat a digit (only when enough cases ran to meet them).
     EXPECT_GE(Tally.Compared, 2 * (GeneratedCases + 1) * 7 / 10)
