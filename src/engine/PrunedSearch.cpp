@@ -140,6 +140,66 @@ constexpr std::array<std::uint64_t, 512> MakeFits()
 }
 constexpr std::array<std::uint64_t, 512> Fits = MakeFits();
 
+
+// Matches each of the Size cells to a digit of its Domain, no two cells the
+// same digit (augmenting paths, breadth first); Owner[d] is then the cell
+// that took digit d + 1, or -1. False when there is no such matching.
+bool Match(const std::array<std::uint16_t, 9>& Domain, int Size, std::array<std::int8_t, 9>& Owner)
+{
+    Owner.fill(-1);
+    // Most cells get a digit no other cell took yet; the others need a path.
+    std::uint16_t Taken = 0;
+    std::uint16_t Unmatched = 0;
+    for (int K = 0; K < Size; ++K) {
+        const auto Free = static_cast<std::uint16_t>(Domain[static_cast<size_t>(K)] & ~Taken);
+        if (Free == 0) {
+            Unmatched = static_cast<std::uint16_t>(Unmatched | 1u << K);
+            continue;
+        }
+        const int D = std::countr_zero(Free);
+        Owner[static_cast<size_t>(D)] = static_cast<std::int8_t>(K);
+        Taken = static_cast<std::uint16_t>(Taken | 1u << D);
+    }
+    for (; Unmatched != 0; Unmatched &= Unmatched - 1) {
+        const int K = std::countr_zero(Unmatched);
+        // The digits that cell K, and the cells that own them, could take;
+        // From records the path: the digit whose owner reached each one, or
+        // -1 for K itself.
+        std::array<std::int8_t, 9> From;
+        std::uint16_t Seen = Domain[static_cast<size_t>(K)];
+        std::uint16_t Frontier = Seen;
+        for (std::uint16_t F = Frontier; F != 0; F &= F - 1)
+            From[static_cast<size_t>(std::countr_zero(F))] = -1;
+        int Free = -1;
+        while (Frontier != 0 && Free < 0) {
+            std::uint16_t Next = 0;
+            for (std::uint16_t F = Frontier; F != 0; F &= F - 1) {
+                const int D = std::countr_zero(F);
+                const int O = Owner[static_cast<size_t>(D)];
+                if (O < 0) {
+                    Free = D;
+                    break;
+                }
+                const auto New = static_cast<std::uint16_t>(Domain[static_cast<size_t>(O)] & ~Seen);
+                for (std::uint16_t G = New; G != 0; G &= G - 1)
+                    From[static_cast<size_t>(std::countr_zero(G))] = static_cast<std::int8_t>(D);
+                Seen |= New;
+                Next |= New;
+            }
+            Frontier = Next;
+        }
+        if (Free < 0)
+            return false;
+        // Each digit of the path goes to the cell that owned the digit it
+        // was reached from.
+        for (int D = Free; D >= 0;) {
+            const int Prev = From[static_cast<size_t>(D)];
+            Owner[static_cast<size_t>(D)] = static_cast<std::int8_t>(Prev < 0 ? K : Owner[static_cast<size_t>(Prev)]);
+            D = Prev;
+        }
+    }
+    return true;
+}
 }
 
 void TPrunedSearch::Begin()
@@ -204,8 +264,10 @@ bool TPrunedSearch::Assign(TState& S, int Cell, std::uint16_t Bit)
         S.Domain[static_cast<size_t>(Peer)] = M;
         FDirty |= UnitsOf[static_cast<size_t>(Peer)];
         FDirtyBands |= BandsOf[static_cast<size_t>(Peer)];
-        if (M == 0)
+        if (M == 0) {
+            FConflict = UnitsOf[static_cast<size_t>(Peer)];
             return false;
+        }
         if ((M & (M - 1)) == 0)
             FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Peer);
     }
@@ -217,14 +279,14 @@ bool TPrunedSearch::Remove(TState& S, int Cell, std::uint16_t Mask)
     std::uint16_t M = S.Domain[static_cast<size_t>(Cell)];
     if ((M & Mask) == 0)
         return true;
-    if ((M & Assigned) != 0)
-        return false;
     M = static_cast<std::uint16_t>(M & ~Mask);
     S.Domain[static_cast<size_t>(Cell)] = M;
     FDirty |= UnitsOf[static_cast<size_t>(Cell)];
     FDirtyBands |= BandsOf[static_cast<size_t>(Cell)];
-    if (M == 0)
+    if ((M & Digits) == 0) {
+        FConflict = UnitsOf[static_cast<size_t>(Cell)];
         return false;
+    }
     if ((M & (M - 1)) == 0)
         FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Cell);
     return true;
@@ -239,51 +301,15 @@ bool TPrunedSearch::Needed(const TState& S, int Unit, std::uint16_t All, std::ui
         Need = All;
         return Have == U.Size;
     }
-    // More digits than cells. Match each cell to a digit of its own
-    // (augmenting paths); then a digit is needed unless the cell that took
-    // it can move to a digit no cell took, directly or through a chain of
-    // cells that move on.
+    // More digits than cells: a digit is needed unless the cell that took
+    // it in a matching can move to a digit no cell took, directly or
+    // through a chain of cells that move on.
     std::array<std::uint16_t, 9> Domain{};
-    std::array<std::int8_t, 9> Owner; // by digit: the cell that took it, or -1
-    Owner.fill(-1);
     for (int K = 0; K < U.Size; ++K)
         Domain[static_cast<size_t>(K)] = static_cast<std::uint16_t>(S.Domain[U.Cells[K]] & Digits);
-    for (int K = 0; K < U.Size; ++K) {
-        // Breadth first over the digits that cell K, and the cells that
-        // own them, could take; From records the path.
-        std::array<std::int8_t, 9> From; // by digit: the digit whose owner reached it, or -1 for K itself
-        std::uint16_t Seen = Domain[static_cast<size_t>(K)];
-        std::uint16_t Frontier = Seen;
-        for (std::uint16_t F = Frontier; F != 0; F &= F - 1)
-            From[static_cast<size_t>(std::countr_zero(F))] = -1;
-        int Free = -1;
-        while (Frontier != 0 && Free < 0) {
-            std::uint16_t Next = 0;
-            for (std::uint16_t F = Frontier; F != 0 && Free < 0; F &= F - 1) {
-                const int D = std::countr_zero(F);
-                const int O = Owner[static_cast<size_t>(D)];
-                if (O < 0) {
-                    Free = D;
-                    break;
-                }
-                const auto New = static_cast<std::uint16_t>(Domain[static_cast<size_t>(O)] & ~Seen);
-                for (std::uint16_t G = New; G != 0; G &= G - 1)
-                    From[static_cast<size_t>(std::countr_zero(G))] = static_cast<std::int8_t>(D);
-                Seen |= New;
-                Next |= New;
-            }
-            Frontier = Next;
-        }
-        if (Free < 0)
-            return false;
-        // Shift the owners along the path: each digit goes to the cell
-        // that owned the digit it was reached from.
-        for (int D = Free; D >= 0;) {
-            const int Prev = From[static_cast<size_t>(D)];
-            Owner[static_cast<size_t>(D)] = static_cast<std::int8_t>(Prev < 0 ? K : Owner[static_cast<size_t>(Prev)]);
-            D = Prev;
-        }
-    }
+    std::array<std::int8_t, 9> Owner;
+    if (!Match(Domain, U.Size, Owner))
+        return false;
     std::uint16_t Taken = 0;
     for (int D = 0; D < 9; ++D)
         if (Owner[static_cast<size_t>(D)] >= 0)
@@ -305,6 +331,68 @@ bool TPrunedSearch::Needed(const TState& S, int Unit, std::uint16_t All, std::ui
     return true;
 }
 
+bool TPrunedSearch::FilterTight(TState& S, int UnitNumber)
+{
+    // The unit's cells take exactly its digits, one each: a perfect
+    // matching. A digit stays with a cell only when some perfect matching
+    // gives it there: the digit of the cell in one matching, or that of a
+    // cell on a cycle with it, where cell A points to cell B when A could
+    // take B's digit (turning the cycle gives another perfect matching).
+    // This is every naked and hidden subset of the unit at once.
+    const TUnit& Unit = FUnits[static_cast<size_t>(UnitNumber)];
+    const int Size = Unit.Size;
+    std::array<std::uint16_t, 9> Domain{};
+    // A subset of K cells with K digits among them, 2 <= K <= Open - 2 (a
+    // hidden subset is the naked one of the other cells), needs K cells of
+    // at most K digits: without such cells there is nothing to take.
+    std::array<std::uint8_t, 10> WithCount{};
+    int Open = 0;
+    for (int K = 0; K < Size; ++K) {
+        const std::uint16_t M = S.Domain[Unit.Cells[K]];
+        Domain[static_cast<size_t>(K)] = static_cast<std::uint16_t>(M & Digits);
+        if ((M & Assigned) == 0) {
+            ++Open;
+            ++WithCount[BitCount[M]];
+        }
+    }
+    bool Subset = false;
+    for (int K = 2, AtMost = WithCount[1] + WithCount[2]; K <= Open - 2 && !Subset; AtMost += WithCount[static_cast<size_t>(++K)])
+        Subset = AtMost >= K;
+    if (!Subset)
+        return true;
+    std::array<std::int8_t, 9> Owner;
+    if (!Match(Domain, Size, Owner)) {
+        FConflict = 1u << UnitNumber;
+        return false;
+    }
+    std::array<std::uint16_t, 9> Mine{}; // by cell: its digit in the matching
+    for (int D = 0; D < 9; ++D)
+        if (Owner[static_cast<size_t>(D)] >= 0)
+            Mine[static_cast<size_t>(Owner[static_cast<size_t>(D)])] = static_cast<std::uint16_t>(1u << D);
+    // Reach[A]: the cells that A reaches, as bits; closed transitively.
+    std::array<std::uint16_t, 9> Reach{};
+    for (int A = 0; A < Size; ++A)
+        for (std::uint16_t G = Domain[static_cast<size_t>(A)] & ~Mine[static_cast<size_t>(A)]; G != 0; G &= G - 1)
+            Reach[static_cast<size_t>(A)] = static_cast<std::uint16_t>(
+                Reach[static_cast<size_t>(A)] | 1u << Owner[static_cast<size_t>(std::countr_zero(G))]);
+    for (int K = 0; K < Size; ++K)
+        for (int A = 0; A < Size; ++A)
+            if ((Reach[static_cast<size_t>(A)] >> K & 1u) != 0)
+                Reach[static_cast<size_t>(A)] |= Reach[static_cast<size_t>(K)];
+    for (int A = 0; A < Size; ++A) {
+        std::uint16_t Allowed = Mine[static_cast<size_t>(A)];
+        for (std::uint16_t R = Reach[static_cast<size_t>(A)]; R != 0; R &= R - 1) {
+            const int B = std::countr_zero(R);
+            if ((Reach[static_cast<size_t>(B)] >> A & 1u) != 0)
+                Allowed |= Mine[static_cast<size_t>(B)];
+        }
+        if ((Domain[static_cast<size_t>(A)] & ~Allowed) != 0 &&
+            !Remove(S, Unit.Cells[A], static_cast<std::uint16_t>(Domain[static_cast<size_t>(A)] & ~Allowed)))
+            return false;
+    }
+    return true;
+}
+
 bool TPrunedSearch::CheckUnits(TState& S)
 {
     std::uint32_t Units = FDirty;
@@ -323,8 +411,12 @@ bool TPrunedSearch::CheckUnits(TState& S)
             Placed |= D & static_cast<std::uint16_t>(0u - (M >> 9));
         }
         std::uint16_t Need = 0;
-        if (!Needed(S, UnitNumber, Once, Need))
+        if (!Needed(S, UnitNumber, Once, Need)) {
+            FConflict = 1u << UnitNumber;
             return false;
+        }
+        if (BitCount[Once] == Unit.Size && Twice != 0)
+            FDirtyHall |= 1u << UnitNumber;
         for (std::uint16_t Hidden = Need & ~Twice & ~Placed; Hidden != 0; Hidden &= Hidden - 1) {
             const auto Bit = static_cast<std::uint16_t>(Hidden & (0u - Hidden));
             int Where = -1;
@@ -334,8 +426,10 @@ bool TPrunedSearch::CheckUnits(TState& S)
                     break;
                 }
             // Another hidden digit of this unit took the only cell.
-            if (Where < 0 || (S.Domain[static_cast<size_t>(Where)] & Assigned) != 0)
+            if (Where < 0 || (S.Domain[static_cast<size_t>(Where)] & Assigned) != 0) {
+                FConflict = 1u << UnitNumber;
                 return false;
+            }
             if (!Assign(S, Where, Bit))
                 return false;
         }
@@ -360,28 +454,39 @@ bool TPrunedSearch::CheckBand(TState& S, int Band)
             Placed[I][J] = static_cast<std::uint16_t>(Set & Digits);
         }
     std::uint16_t LineNeed[3], BlockNeed[3], LinePlaced[3], BlockPlaced[3];
+    std::uint32_t BandUnits = 0;
     for (int I = 0; I < 3; ++I) {
-        if (!Needed(S, B.Line[I], Mini[I][0] | Mini[I][1] | Mini[I][2], LineNeed[I]) ||
-            !Needed(S, B.Block[I], Mini[0][I] | Mini[1][I] | Mini[2][I], BlockNeed[I]))
+        BandUnits |= 1u << B.Line[I] | 1u << B.Block[I];
+        if (!Needed(S, B.Line[I], Mini[I][0] | Mini[I][1] | Mini[I][2], LineNeed[I])) {
+            FConflict = 1u << B.Line[I];
             return false;
+        }
+        if (!Needed(S, B.Block[I], Mini[0][I] | Mini[1][I] | Mini[2][I], BlockNeed[I])) {
+            FConflict = 1u << B.Block[I];
+            return false;
+        }
         LinePlaced[I] = Placed[I][0] | Placed[I][1] | Placed[I][2];
         BlockPlaced[I] = Placed[0][I] | Placed[1][I] | Placed[2][I];
     }
     // Each digit that the band's lines or blocks need: a matching of its
-    // mini-lines must reach them all.
-    for (std::uint16_t Left = (LineNeed[0] | LineNeed[1] | LineNeed[2] | BlockNeed[0] | BlockNeed[1] | BlockNeed[2]);
-         Left != 0; Left &= Left - 1) {
-        const int D = std::countr_zero(Left);
-        unsigned Pattern = 0, Lines = 0, Blocks = 0;
-        for (int I = 0; I < 3; ++I) {
-            for (int J = 0; J < 3; ++J)
-                Pattern |= (Mini[I][J] >> D & 1u) << (3 * I + J);
-            Lines |= (LineNeed[I] >> D & 1u) << I;
-            Blocks |= (BlockNeed[I] >> D & 1u) << I;
-        }
-        if ((Fits[Pattern] >> (8 * Lines + Blocks) & 1u) == 0)
-            return false;
+    // mini-lines must reach them all. Pattern[d]: the mini-lines that hold
+    // digit d + 1; Ask[d]: the lines (bits 3..5) and blocks (0..2) that
+    // need it.
+    std::array<std::uint16_t, 9> Pattern{}, Ask{};
+    for (int I = 0; I < 3; ++I) {
+        for (int J = 0; J < 3; ++J)
+            for (std::uint16_t M = Mini[I][J]; M != 0; M &= M - 1)
+                Pattern[static_cast<size_t>(std::countr_zero(M))] |= static_cast<std::uint16_t>(1u << (3 * I + J));
+        for (std::uint16_t M = LineNeed[I]; M != 0; M &= M - 1)
+            Ask[static_cast<size_t>(std::countr_zero(M))] |= static_cast<std::uint16_t>(8u << I);
+        for (std::uint16_t M = BlockNeed[I]; M != 0; M &= M - 1)
+            Ask[static_cast<size_t>(std::countr_zero(M))] |= static_cast<std::uint16_t>(1u << I);
     }
+    for (size_t D = 0; D < 9; ++D)
+        if ((Fits[Pattern[D]] >> Ask[D] & 1u) == 0) {
+            FConflict = BandUnits;
+            return false;
+        }
     // Locked candidates. A digit that line I needs and has in block J
     // alone is in their mini-line: it leaves the block's other lines. A
     // digit that block J needs and has on line I alone leaves the line's
@@ -424,32 +529,49 @@ bool TPrunedSearch::Propagate(TState& S)
                 return false;
             continue;
         }
-        if (FDirtyBands == 0)
+        if (!FStrong)
             return true;
-        const std::uint32_t Dirty = FDirtyBands;
-        FDirtyBands = 0;
+        if (FDirtyBands != 0) {
+            const std::uint32_t Dirty = FDirtyBands;
+            FDirtyBands = 0;
+            for (std::uint32_t Left = Dirty; Left != 0; Left &= Left - 1)
+                if (!CheckBand(S, std::countr_zero(Left)))
+                    return false;
+            continue;
+        }
+        // Last and costliest, the subsets of the units whose cells changed.
+        if (FDirtyHall == 0)
+            return true;
+        const std::uint32_t Dirty = FDirtyHall;
+        FDirtyHall = 0;
         for (std::uint32_t Left = Dirty; Left != 0; Left &= Left - 1)
-            if (!CheckBand(S, std::countr_zero(Left)))
+            if (!FilterTight(S, std::countr_zero(Left)))
                 return false;
     }
 }
 
 TPrunedSearch::TChoice TPrunedSearch::MostConstrained(const TState& S) const
 {
+    // The fewest digits for the most weight: N / W smallest, compared as
+    // N * W' < N' * W.
     TChoice Best;
-    int BestCount = 10;
+    std::uint32_t BestCount = 10, BestWeight = 1;
     for (int W = 0; W < 2; ++W) {
         for (std::uint64_t Left = S.Unset[W]; Left != 0; Left &= Left - 1) {
             const int Cell = 64 * W + std::countr_zero(Left);
-            const int N = BitCount[S.Domain[static_cast<size_t>(Cell)]];
-            if (N < BestCount) {
+            const std::uint32_t N = BitCount[S.Domain[static_cast<size_t>(Cell)]];
+            const auto& U = UnitsOfCell(Cell);
+            const std::uint32_t Weight = FWeight[static_cast<size_t>(U[0])] + FWeight[static_cast<size_t>(U[1])] +
+                                         FWeight[static_cast<size_t>(U[2])];
+            if (N * BestWeight < BestCount * Weight) {
                 Best.Cell = Cell;
                 BestCount = N;
-                if (N <= 2)
-                    return Best;
+                BestWeight = Weight;
             }
         }
     }
+    if (BestCount <= 2)
+        return Best;
     if (Best.Cell < 0)
         return Best;
     // No cell with two digits: a digit with two places in a unit that
@@ -496,6 +618,7 @@ bool TPrunedSearch::Place(TState& S, int Cell, std::uint16_t Bit)
     FQueueSize = 0;
     FDirty = 0;
     FDirtyBands = 0;
+    FDirtyHall = 0;
     return Assign(S, Cell, Bit) && Propagate(S);
 }
 
@@ -515,6 +638,8 @@ std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
         Child = S;
         if (Place(Child, Cell, Bit))
             Found += SearchAll(Depth + 1, Limit - Found);
+        else
+            Bump();
         return Found >= Limit;
     };
     if (Choice.Cell >= 0) {
@@ -588,6 +713,7 @@ bool TPrunedSearch::Probe()
             M = static_cast<std::uint16_t>(M & ~Bit);
             FDirty = UnitsOf[static_cast<size_t>(Cell)];
             FDirtyBands = BandsOf[static_cast<size_t>(Cell)];
+            FDirtyHall = 0;
             if ((M & (M - 1)) == 0)
                 FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Cell);
             if (!Propagate(Root))
@@ -601,15 +727,25 @@ bool TPrunedSearch::Probe()
     return true;
 }
 
-bool TPrunedSearch::StartAtRoot(bool Record)
+void TPrunedSearch::Bump()
 {
-    FNodes = 0;
+    for (std::uint32_t U = FConflict; U != 0; U &= U - 1)
+        ++FWeight[static_cast<size_t>(std::countr_zero(U))];
+    FConflict = 0;
+}
+
+bool TPrunedSearch::StartAtRoot(bool Record, bool Strong)
+{
+    FStrong = Strong;
+    FWeight.fill(1);
+    FConflict = 0;
     FFound = 0;
     FKeepTwo = false;
     FRecord = Record;
     FQueueSize = 0;
     FDirty = AllUnits;
     FDirtyBands = AllBands;
+    FDirtyHall = 0;
     TState& Root = FStack[0];
     Root = FRoot;
     for (int Cell = 0; Cell < 81; ++Cell) {
@@ -626,11 +762,21 @@ bool TPrunedSearch::StartAtRoot(bool Record)
 
 bool TPrunedSearch::FindFirst(int Budget)
 {
-    if (!StartAtRoot(true))
+    FNodes = 0;
+    // Most puzzles end here: with the propagation over cells and units,
+    // the search in list order meets few dead ends.
+    if (!StartAtRoot(true, false))
         return false;
-    // Most puzzles end here: with propagation, the search in list order
-    // meets few dead ends.
-    if (const int R = FixedOrder(0, Budget); R >= 0)
+    int Left = Budget;
+    if (const int R = FixedOrder(0, Left); R >= 0)
+        return R == 1;
+    // The rest with all the propagation, bands and subsets too, from the
+    // root again: in list order again for as many nodes, which most of the
+    // remaining puzzles need alone, then the completion tests.
+    if (!StartAtRoot(true, true))
+        return false;
+    Left = Budget;
+    if (const int R = FixedOrder(0, Left); R >= 0)
         return R == 1;
     // Two completions at most, most constrained cell first: none, the search
     // fails; one, it is the first; two, the smaller is where the completion
@@ -650,7 +796,8 @@ bool TPrunedSearch::FindFirst(int Budget)
 
 std::uint64_t TPrunedSearch::Count(std::uint64_t Limit)
 {
-    if (Limit == 0 || !StartAtRoot(false))
+    FNodes = 0;
+    if (Limit == 0 || !StartAtRoot(false, true))
         return 0;
     return SearchAll(0, Limit);
 }

@@ -92,6 +92,7 @@ public:
     // little before the tests start.
     static constexpr int FixedOrderBudget = 200;
 
+
 private:
     static constexpr std::uint16_t Digits = 0x1FF;
     static constexpr std::uint16_t Assigned = 0x200;
@@ -120,13 +121,18 @@ private:
 
     // Resets the search and propagates the problem's own singles into
     // FStack[0]; false when that already shows there is no assignment.
-    bool StartAtRoot(bool Record);
+    // Strong: with the bands and the subsets of units, else with cells
+    // and units alone.
+    bool StartAtRoot(bool Record, bool Strong);
     bool Assign(TState& S, int Cell, std::uint16_t Bit);
     // Takes the digits of Mask from Cell; false when that leaves the cell
     // without a digit or takes the one it has.
     bool Remove(TState& S, int Cell, std::uint16_t Mask);
     bool Propagate(TState& S);
     bool CheckUnits(TState& S);
+    // Takes from the cells of a unit with as many digits as cells the
+    // digits that no matching of cells to distinct digits gives them.
+    bool FilterTight(TState& S, int Unit);
     bool CheckBand(TState& S, int Band);
     // The digits that every assignment gives to an open cell of Unit, whose
     // open cells have the digits All together; false when those cells
@@ -135,6 +141,8 @@ private:
     // Gives Cell the digit Bit in S and propagates; false on a contradiction.
     bool Place(TState& S, int Cell, std::uint16_t Bit);
     TChoice MostConstrained(const TState& S) const;
+    // Adds the last contradiction to the weights of its units.
+    void Bump();
     std::uint64_t SearchAll(int Depth, std::uint64_t Limit);
     int FixedOrder(int Depth, int& Budget);
     bool Probe();
@@ -164,6 +172,17 @@ private:
     int FQueueSize = 0;
     std::uint32_t FDirty = 0; // units whose cells' domains changed since they were last looked at
     std::uint32_t FDirtyBands = 0; // the same for the bands (bits 0..2) and the stacks (3..5)
+    std::uint32_t FDirtyHall = 0;  // units as many digits as cells, looked at since they changed, whose subsets are not
+    // Whether the bands and the subsets of units are looked at: not in the
+    // first nodes of the search in list order, which most puzzles need
+    // alone and where they cost more than they save.
+    bool FStrong = true;
+    // Where the last contradiction was found (units), and how often each
+    // unit was there: the choice of a cell weighs its units by this, so
+    // that the search keeps to the region that fails rather than branching
+    // elsewhere and meeting the same contradiction under every branch.
+    std::uint32_t FConflict = 0;
+    std::array<std::uint32_t, 27> FWeight{};
     std::array<std::uint8_t, 81> FResult;
     std::array<std::uint8_t, 81> FSecond;
     int FFound = 0;
