@@ -1,7 +1,7 @@
 // The engine's benchmark: loading a puzzle, solving each sample puzzle with
 // steps kept and without, by the pruned search and by the plain one, the
 // step queries over every step of a solve, and the committed files of hard
-// and of sparse puzzles. Every result is checked once before
+// and of sparse puzzles and of the hunter's slowest. Every result is checked once before
 // anything is timed, so that a fast wrong engine cannot pass.
 
 #include "SamplePuzzles.h"
@@ -60,11 +60,12 @@ Samples::TLines SplitLine(const std::string& Line)
     return Lines;
 }
 
-// A solved grid must keep every given and pass the check on its own.
+// A solved grid must keep every given and pass the check on its own; a
+// puzzle may stay unsolved only when its givens have no solution.
 std::string ProblemWith(const TSudokuSolver& Solver, const Samples::TLines& Puzzle, bool Solved)
 {
     if (!Solved)
-        return "not solved";
+        return CountSolutions(Solver.Grid(), 1) == 0 ? "" : "not solved";
     if (!TSudokuSolver::CheckGrid(Solver.Grid()))
         return "the grid fails the check";
     TStringList Out;
@@ -148,6 +149,9 @@ void BM_SolveFile(benchmark::State& State, const char* File, TSearchMethod Searc
     for (std::string Line; std::getline(In, Line);) {
         if (!Line.empty() && Line.back() == '\r')
             Line.pop_back();
+        // The hunter's file goes on after each puzzle with its options and time.
+        if (Line.size() > 81 && Line[81] == '\t')
+            Line.resize(81);
         if (Line.size() == 81 && Line[0] != '#')
             Puzzles.push_back(SplitLine(Line));
     }
@@ -189,6 +193,9 @@ void RegisterAll()
         ->Unit(benchmark::kMillisecond);
     // The plain search takes hours on some of these: the pruned one only.
     benchmark::RegisterBenchmark("BM_SolveFile/sparse.txt", BM_SolveFile, "sparse.txt", TSearchMethod::Pruned)
+        ->Unit(benchmark::kMillisecond);
+    // The slowest puzzles that bench/hunt_slow_puzzles found.
+    benchmark::RegisterBenchmark("BM_SolveFile/slow.txt", BM_SolveFile, "slow.txt", TSearchMethod::Pruned)
         ->Unit(benchmark::kMillisecond);
 }
 

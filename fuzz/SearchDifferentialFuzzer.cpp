@@ -1,10 +1,9 @@
 // libFuzzer target: the pruned search against the plain one on arbitrary
 // puzzles. Both solve through the front, with and without deduction; the
 // plain search has a node limit, and where it finishes the whole outcomes
-// (flags, steps, result, grid) must be the same, and so must the Values of
-// the pruned search when its completion tests start at once. Whatever the
-// plain search does, the pruned one must agree with the count of the
-// givens' solutions.
+// (flags, steps, result, grid) must be the same. Whatever the plain search
+// does, the pruned one must leave the same Values when its completion tests
+// start at once, and agree with the count of the givens' solutions.
 //
 // Input: the first byte picks the options (bit 0 AllowDeductionSolve, bit 1
 // KeepStep); then each of up to 81 bytes is a cell in row order, "1" to "9"
@@ -58,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Fail("solved a puzzle without a solution", Puzzle);
         if (!Deduction && !Pruned.Outcome.Solved && Pruned.Outcome.SolutionCount != 0)
             Fail("no assignment found for a puzzle with a solution", Puzzle);
+        if (SearchComparison::ValuesWithCompletionTestsOnly(Lines, Deduction) !=
+            SearchComparison::ValuesOf(*Pruned.Solver))
+            Fail("the completion tests alone give other Values", Puzzle);
     }
 
     Options.Search = TSearchMethod::Plain;
@@ -68,8 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         return 0;
     if (const std::string Diff = SearchComparison::Difference(Plain, Pruned); !Diff.empty())
         Fail(("the searches differ: " + Diff).c_str(), Puzzle);
-    if (!Plain.Outcome.Error &&
-        SearchComparison::ValuesWithCompletionTestsOnly(Lines, Deduction) != SearchComparison::ValuesOf(*Plain.Solver))
-        Fail("the completion tests alone give other Values", Puzzle);
     return 0;
 }

@@ -11,6 +11,15 @@
 // plain search gets a node limit; a case where it reaches it is not
 // compared, and most cases must be.
 //
+// The puzzles the pruned search was once slowest on, where the plain search
+// mostly reaches its limit, are also checked without it: the slowest that
+// bench/hunt_slow_puzzles found (bench/data/slow.txt), and generated
+// puzzles whose givens lie in one band or one stack, with a completion or
+// without one. There the default search must agree with its completion
+// tests run alone, and, without deduction, with the count: solved exactly
+// when the givens have a solution, and no smaller digit in any cell, in
+// list order, with a completion.
+//
 // ORVI_DIFFERENTIAL_CASES sets the number of generated cases (default
 // 3000), and caps the puzzles taken from each file: valgrind runs this
 // with few; a long run, with 100000 or more, compares many more.
@@ -48,6 +57,8 @@ std::uint64_t EnvNumber(const char* Name, std::uint64_t Default)
 
 const std::uint64_t GeneratedCases = EnvNumber("ORVI_DIFFERENTIAL_CASES", 3000);
 
+// The puzzles of a file, one a line, "." read as "0"; a line may go on
+// after its puzzle with a tab and other fields.
 std::vector<std::string> ReadPuzzleLines(const std::string& Path, std::uint64_t Cap)
 {
     std::vector<std::string> Lines;
@@ -55,6 +66,8 @@ std::vector<std::string> ReadPuzzleLines(const std::string& Path, std::uint64_t 
     for (std::string Line; std::getline(In, Line) && Lines.size() < Cap;) {
         if (!Line.empty() && Line.back() == '\r')
             Line.pop_back();
+        if (Line.size() > 81 && Line[81] == '\t')
+            Line.resize(81);
         if (Line.size() != 81 || Line[0] == '#')
             continue;
         std::replace(Line.begin(), Line.end(), '.', '0');
@@ -295,6 +308,134 @@ TEST(SearchDifferential, GeneratedPuzzlesWithManySolutionsOrContradictions)
                 static_cast<unsigned long long>(Tally.Compared), static_cast<unsigned long long>(Tally.Unsolved),
                 static_cast<unsigned long long>(Tally.Errors), static_cast<unsigned long long>(Tally.Repeats),
                 static_cast<unsigned long long>(Tally.PlainStopped));
+}
+
+// The grid of a puzzle's givens, for the count.
+TSudokuGrid GivensOf(const std::string& P)
+{
+    TSudokuGrid Grid{};
+    for (int Y = 1; Y <= 9; ++Y)
+        for (int X = 1; X <= 9; ++X)
+            Grid[X][Y].Given = static_cast<std::uint8_t>(P[static_cast<size_t>(9 * (Y - 1) + X - 1)] - '0');
+    return Grid;
+}
+
+bool Clashes(const std::string& P, size_t I, char D)
+{
+    for (size_t J = 0; J < 81; ++J)
+        if (J != I && P[J] == D && (J / 9 == I / 9 || J % 9 == I % 9 || (J / 27 == I / 27 && J % 9 / 3 == I % 9 / 3)))
+            return true;
+    return false;
+}
+
+struct TCrossTally {
+    std::uint64_t Solved = 0;
+    std::uint64_t Unsolved = 0;
+    std::uint64_t Repeats = 0;
+};
+
+// The default search against its completion tests alone and, without
+// deduction, against the count of the givens' solutions.
+void CrossCheck(const std::string& Puzzle, const char* Source, TCrossTally& Tally)
+{
+    const Samples::TLines Lines = Split(Puzzle);
+    for (const bool Deduction : {true, false}) {
+        const TSolveRun Run = RunSolve(TStringList(Lines), Phases(Deduction, true, false));
+        ASSERT_FALSE(Run.Outcome.Stopped);
+        if (Run.Outcome.Error)
+            continue;
+        const std::string Where = std::string(Source) + " " + Puzzle + (Deduction ? " with" : " without") + " deduction";
+        ASSERT_EQ(ValuesWithCompletionTestsOnly(Lines, Deduction), ValuesOf(*Run.Solver)) << Where;
+        Tally.Solved += Run.Outcome.Solved;
+        Tally.Unsolved += !Run.Outcome.Solved;
+        Tally.Repeats += RepeatsADigit(*Run.Solver);
+        if (Deduction)
+            continue;
+        ASSERT_EQ(Run.Outcome.Solved, CountSolutions(GivensOf(Puzzle), 1) == 1) << Where;
+        if (!Run.Outcome.Solved)
+            continue;
+        // The first in list order: each cell's digit is the smallest that
+        // has a completion of the cells before it.
+        std::string Prefix = Puzzle;
+        std::string Result;
+        for (const std::string& L : Run.Outcome.Result)
+            Result += L;
+        for (size_t I = 0; I < 81; ++I) {
+            if (Prefix[I] != '0')
+                continue;
+            for (char D = '1'; D < Result[I]; ++D) {
+                if (Clashes(Prefix, I, D))
+                    continue;
+                std::string Trial = Prefix;
+                Trial[I] = D;
+                ASSERT_EQ(CountSolutions(GivensOf(Trial), 1), 0u) << Where << ": cell " << I << " could take " << D;
+            }
+            Prefix[I] = Result[I];
+        }
+    }
+}
+
+TEST(SearchDifferential, HuntersPuzzlesAndGivensInOneBandOrStack)
+{
+    const auto Slow = ReadPuzzleLines(ORVI_BENCH_DATA_DIR "/slow.txt", GeneratedCases);
+    ASSERT_FALSE(Slow.empty());
+    TTally Tally;
+    TCrossTally Cross;
+    for (const auto& P : Slow) {
+        Compare(P, "slow.txt", Tally);
+        CrossCheck(P, "slow.txt", Cross);
+        if (HasFatalFailure())
+            return;
+    }
+    const auto Grids = ReadPuzzleLines(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.solutions.txt", 1000);
+    ASSERT_FALSE(Grids.empty());
+    std::mt19937 Random(static_cast<std::mt19937::result_type>(EnvNumber("ORVI_DIFFERENTIAL_SEED", 20261223)));
+    const std::uint64_t Cases = std::max<std::uint64_t>(GeneratedCases / 10, 30);
+    std::uint64_t WithoutCompletion = 0;
+    for (std::uint64_t N = 0; N < Cases; ++N) {
+        // A band (rows) or a stack (columns) of a solved grid, some of its
+        // cells kept; every third, givens changed until the band has no
+        // completion though it repeats no digit.
+        const bool Stack = N % 2 == 1;
+        const size_t Band = Random() % 3;
+        std::vector<size_t> Cells;
+        for (size_t I = 0; I < 81; ++I)
+            if ((Stack ? I % 9 / 3 : I / 27) == Band)
+                Cells.push_back(I);
+        std::shuffle(Cells.begin(), Cells.end(), Random);
+        const std::string Grid = Shuffle(Grids[Random() % Grids.size()], Random);
+        std::string P(81, '0');
+        const size_t Kept = 8 + Random() % 18;
+        for (size_t K = 0; K < Kept; ++K)
+            P[Cells[K]] = Grid[Cells[K]];
+        const char* Kind = Stack ? "one stack" : "one band";
+        if (N % 3 == 2) {
+            Kind = Stack ? "one stack without completion" : "one band without completion";
+            for (int Try = 0; Try < 200 && CountSolutions(GivensOf(P), 1) != 0; ++Try) {
+                const size_t I = Cells[Random() % Kept];
+                const auto D = static_cast<char>('1' + Random() % 9);
+                if (!Clashes(P, I, D))
+                    P[I] = D;
+            }
+            WithoutCompletion += CountSolutions(GivensOf(P), 1) == 0;
+        }
+        Compare(P, Kind, Tally);
+        CrossCheck(P, Kind, Cross);
+        if (HasFatalFailure())
+            return;
+    }
+    // Both kinds were met, and deduction settled a digit twice in a unit
+    // in some of them.
+    EXPECT_GT(Cross.Solved, 0u);
+    EXPECT_GT(Cross.Unsolved, 0u);
+    EXPECT_GT(WithoutCompletion, Cases / 6);
+    EXPECT_GT(Cross.Repeats, 0u);
+    std::printf("%llu hunter's and %llu generated puzzles (%llu without completion): %llu solves solved, %llu not, "
+                "%llu repeating a digit; %llu also compared with the plain search\n",
+                static_cast<unsigned long long>(Slow.size()), static_cast<unsigned long long>(Cases),
+                static_cast<unsigned long long>(WithoutCompletion), static_cast<unsigned long long>(Cross.Solved),
+                static_cast<unsigned long long>(Cross.Unsolved), static_cast<unsigned long long>(Cross.Repeats),
+                static_cast<unsigned long long>(Tally.Compared));
 }
 
 }

@@ -1,29 +1,42 @@
 // The window on the puzzles that once froze it: a sparse puzzle that the
 // search row by row took hours over, one made against that search, the
-// hardest of the benchmarks' files and sparse puzzles with many solutions.
-// Each is typed into the input and solved with the button, and the window
-// must show the engine's result: solved, a valid grid keeping the givens,
-// the first solution in the search's order.
+// hardest of the benchmarks' files, sparse puzzles with many solutions, and
+// the slowest that bench/hunt_slow_puzzles found for the default search
+// (some without a solution, one where deduction settles a digit twice in a
+// unit). Each is typed into the input and solved with the button, and the
+// window must show the engine's result: solved, a valid grid keeping the
+// givens, the first solution in the search's order; or, for a puzzle
+// without a solution, not solved and the givens alone. The time the window
+// shows is printed: the speed of these puzzles is measured by the
+// benchmark (bench/bench.sh, BM_SolveFile/slow.txt), not asserted here.
 
 #include "SolutionRules.h"
 #include "SolveFront.h"
 #include "WindowDriver.h"
 
 #include <QFile>
+#include <QLabel>
 
 namespace {
 
-QStringList LastPuzzles(const QString& Path, int Count)
+QStringList PuzzlesOf(const QString& Path)
 {
     QFile File(Path);
     if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
         qFatal("cannot read %s", qPrintable(Path));
     QStringList Puzzles;
     while (!File.atEnd()) {
-        const QString Line = QString::fromLatin1(File.readLine()).trimmed();
+        // A line may go on after its puzzle with a tab and other fields.
+        const QString Line = QString::fromLatin1(File.readLine()).trimmed().section(u'\t', 0, 0);
         if (Line.size() == 81 && !Line.startsWith(u'#'))
             Puzzles << Line;
     }
+    return Puzzles;
+}
+
+QStringList LastPuzzles(const QString& Path, int Count)
+{
+    const QStringList Puzzles = PuzzlesOf(Path);
     return Puzzles.mid(Puzzles.size() - Count);
 }
 
@@ -45,6 +58,15 @@ Samples::TLines ToLines(const QStringList& Lines)
     return Text;
 }
 
+TSudokuGrid GivensOf(const QStringList& Lines)
+{
+    TSudokuGrid Grid{};
+    for (int Y = 1; Y <= 9; ++Y)
+        for (int X = 1; X <= 9; ++X)
+            Grid[X][Y].Given = static_cast<std::uint8_t>(Lines[Y - 1][X - 1].digitValue());
+    return Grid;
+}
+
 }
 
 class THardPuzzleWindowTests : public QObject {
@@ -64,6 +86,13 @@ private slots:
         N = 0;
         for (const QString& P : LastPuzzles(QStringLiteral(ORVI_BENCH_DATA_DIR "/sparse.txt"), 3))
             QTest::newRow(qPrintable(QStringLiteral("sparse.txt, %1 from the end").arg(3 - N++))) << P;
+        // The file lists the slowest first.
+        const QStringList Slow = PuzzlesOf(QStringLiteral(ORVI_BENCH_DATA_DIR "/slow.txt"));
+        QVERIFY(Slow.size() >= 3);
+        for (N = 0; N < 3; ++N)
+            QTest::newRow(qPrintable(QStringLiteral("slow.txt, %1").arg(N + 1))) << Slow[N];
+        QTest::newRow("deduction settles a digit twice")
+            << QStringLiteral("5.9.2....768.3.925..34..1........................................................");
     }
 
     void SolvesEachWithoutError()
@@ -85,14 +114,19 @@ private slots:
         }
         QCOMPARE(TWindowDriver::LinesOf(Input), Lines);
         W.Solve();
+        qInfo("%s", qPrintable(W.Form->findChild<QLabel*>(QStringLiteral("lblMicroSeconds"))->text()));
 
         QVERIFY(W.Errors.Messages.isEmpty());
-        QVERIFY(W.CheckBox("CheckBoxSolved")->isChecked());
-        const QStringList Output = TWindowDriver::LinesOf(W.Memo("MemoOutput"));
-        QVERIFY2(Samples::IsSolutionOf(ToLines(Output), ToLines(Lines)), qPrintable(Output.join(u'/')));
-        // The engine's answer with the window's options: the first solution
-        // in the search's order, also where the puzzle has many.
         const TSolveOutcome Engine = RunSolve(TStringList(ToLines(Lines)), {}).Outcome;
+        const bool HasSolution = CountSolutions(GivensOf(Lines), 1) == 1;
+        QCOMPARE(W.CheckBox("CheckBoxSolved")->isChecked(), Engine.Solved);
+        QCOMPARE(Engine.Solved, HasSolution);
+        const QStringList Output = TWindowDriver::LinesOf(W.Memo("MemoOutput"));
+        if (Engine.Solved)
+            QVERIFY2(Samples::IsSolutionOf(ToLines(Output), ToLines(Lines)), qPrintable(Output.join(u'/')));
+        // The engine's answer with the window's options: the first solution
+        // in the search's order, also where the puzzle has many; the givens
+        // alone where there is none.
         QStringList Expected;
         for (const std::string& L : Engine.Result)
             Expected << QString::fromStdString(L);
