@@ -31,9 +31,9 @@ TEST_P(CommandLineCases, ParsesToOptionsOrUsageError)
     if (!P.Ok)
         return;
     const TCliOptions& O = P.Options;
-    EXPECT_EQ(O.AllowDeductionSolve, C.Deduction);
-    EXPECT_EQ(O.AllowCombinationSolve, C.Combination);
-    EXPECT_EQ(O.KeepStep, C.KeepStep);
+    EXPECT_EQ(O.Solve.AllowDeductionSolve, C.Deduction);
+    EXPECT_EQ(O.Solve.AllowCombinationSolve, C.Combination);
+    EXPECT_EQ(O.Solve.KeepStep, C.KeepStep);
     EXPECT_EQ(O.Report, C.Report);
     EXPECT_EQ(O.Steps, C.Steps);
     EXPECT_EQ(O.Stats, C.Stats);
@@ -125,7 +125,7 @@ TEST(CommandLine, JobsZeroMeansOnePerAvailableCore)
         GTEST_SKIP() << "needs two cores";
     cpu_set_t Two;
     CPU_ZERO(&Two);
-    for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
+    for (size_t Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
         if (CPU_ISSET(Cpu, &Saved))
             CPU_SET(Cpu, &Two), ++Taken;
     ASSERT_EQ(sched_setaffinity(0, sizeof Two, &Two), 0);
