@@ -338,30 +338,48 @@ bool TPrunedSearch::FilterTight(TState& S, int UnitNumber)
     // gives it there: the digit of the cell in one matching, or that of a
     // cell on a cycle with it, where cell A points to cell B when A could
     // take B's digit (turning the cycle gives another perfect matching).
-    // This is every naked and hidden subset of the unit at once.
+    // This is every naked and hidden subset of the unit at once. The cells
+    // with their digit are left out: their peers have lost it.
     const TUnit& Unit = FUnits[static_cast<size_t>(UnitNumber)];
-    const int Size = Unit.Size;
     std::array<std::uint16_t, 9> Domain{};
-    // A subset of K cells with K digits among them, 2 <= K <= Open - 2 (a
-    // hidden subset is the naked one of the other cells), needs K cells of
-    // at most K digits: without such cells there is nothing to take.
+    std::array<std::uint8_t, 9> Cell{};
+    // Something to take needs a subset: K cells with K digits among them
+    // (naked), or K digits with K cells among them (hidden), 2 <= K; the
+    // other cells of a naked subset hold a hidden one, and the other digits
+    // of a hidden one a naked one, so one of the two has K <= Open / 2. A
+    // naked subset needs K cells of at most K digits, a hidden one K digits
+    // of at most K places: without them there is nothing to take.
     std::array<std::uint8_t, 10> WithCount{};
+    std::uint16_t Count0 = 0, Count1 = 0, Count2 = 0, Count3 = 0; // places of each digit, bit by bit
     int Open = 0;
-    for (int K = 0; K < Size; ++K) {
+    for (int K = 0; K < Unit.Size; ++K) {
         const std::uint16_t M = S.Domain[Unit.Cells[K]];
-        Domain[static_cast<size_t>(K)] = static_cast<std::uint16_t>(M & Digits);
-        if ((M & Assigned) == 0) {
-            ++Open;
-            ++WithCount[BitCount[M]];
-        }
+        if ((M & Assigned) != 0)
+            continue;
+        Cell[static_cast<size_t>(Open)] = Unit.Cells[K];
+        Domain[static_cast<size_t>(Open++)] = M;
+        ++WithCount[BitCount[M]];
+        const auto Carry0 = static_cast<std::uint16_t>(Count0 & M);
+        Count0 ^= M;
+        const auto Carry1 = static_cast<std::uint16_t>(Count1 & Carry0);
+        Count1 ^= Carry0;
+        Count3 |= Count2 & Carry1;
+        Count2 ^= Carry1;
     }
+    const auto Present = static_cast<std::uint16_t>(Count0 | Count1 | Count2 | Count3);
+    const std::uint16_t AtMostPlaces[5] = {
+        0, 0,
+        static_cast<std::uint16_t>(Present & ~(Count2 | Count3) & ~(Count1 & Count0)),
+        static_cast<std::uint16_t>(Present & ~(Count2 | Count3)),
+        static_cast<std::uint16_t>(Present & ~Count3 & ~(Count2 & (Count1 | Count0)))};
     bool Subset = false;
-    for (int K = 2, AtMost = WithCount[1] + WithCount[2]; K <= Open - 2 && !Subset; AtMost += WithCount[static_cast<size_t>(++K)])
-        Subset = AtMost >= K;
+    for (int K = 2, AtMost = WithCount[1] + WithCount[2]; 2 * K <= Open && !Subset;
+         AtMost += WithCount[static_cast<size_t>(++K)])
+        Subset = AtMost >= K || BitCount[AtMostPlaces[K]] >= K;
     if (!Subset)
         return true;
     std::array<std::int8_t, 9> Owner;
-    if (!Match(Domain, Size, Owner)) {
+    if (!Match(Domain, Open, Owner)) {
         FConflict = 1u << UnitNumber;
         return false;
     }
@@ -371,23 +389,24 @@ bool TPrunedSearch::FilterTight(TState& S, int UnitNumber)
             Mine[static_cast<size_t>(Owner[static_cast<size_t>(D)])] = static_cast<std::uint16_t>(1u << D);
     // Reach[A]: the cells that A reaches, as bits; closed transitively.
     std::array<std::uint16_t, 9> Reach{};
-    for (int A = 0; A < Size; ++A)
+    for (int A = 0; A < Open; ++A)
         for (std::uint16_t G = Domain[static_cast<size_t>(A)] & ~Mine[static_cast<size_t>(A)]; G != 0; G &= G - 1)
             Reach[static_cast<size_t>(A)] = static_cast<std::uint16_t>(
                 Reach[static_cast<size_t>(A)] | 1u << Owner[static_cast<size_t>(std::countr_zero(G))]);
-    for (int K = 0; K < Size; ++K)
-        for (int A = 0; A < Size; ++A)
-            if ((Reach[static_cast<size_t>(A)] >> K & 1u) != 0)
-                Reach[static_cast<size_t>(A)] |= Reach[static_cast<size_t>(K)];
-    for (int A = 0; A < Size; ++A) {
+    for (int K = 0; K < Open; ++K)
+        for (int A = 0; A < Open; ++A)
+            Reach[static_cast<size_t>(A)] = static_cast<std::uint16_t>(
+                Reach[static_cast<size_t>(A)] |
+                (Reach[static_cast<size_t>(K)] & (0u - (Reach[static_cast<size_t>(A)] >> K & 1u))));
+    for (int A = 0; A < Open; ++A) {
         std::uint16_t Allowed = Mine[static_cast<size_t>(A)];
         for (std::uint16_t R = Reach[static_cast<size_t>(A)]; R != 0; R &= R - 1) {
             const int B = std::countr_zero(R);
-            if ((Reach[static_cast<size_t>(B)] >> A & 1u) != 0)
-                Allowed |= Mine[static_cast<size_t>(B)];
+            Allowed = static_cast<std::uint16_t>(
+                Allowed | (Mine[static_cast<size_t>(B)] & (0u - (Reach[static_cast<size_t>(B)] >> A & 1u))));
         }
-        if ((Domain[static_cast<size_t>(A)] & ~Allowed) != 0 &&
-            !Remove(S, Unit.Cells[A], static_cast<std::uint16_t>(Domain[static_cast<size_t>(A)] & ~Allowed)))
+        const auto Gone = static_cast<std::uint16_t>(Domain[static_cast<size_t>(A)] & ~Allowed);
+        if (Gone != 0 && !Remove(S, Cell[static_cast<size_t>(A)], Gone))
             return false;
     }
     return true;
