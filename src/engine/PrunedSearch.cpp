@@ -331,15 +331,17 @@ bool TPrunedSearch::Needed(const TState& S, int Unit, std::uint16_t All, std::ui
     return true;
 }
 
-bool TPrunedSearch::FilterTight(TState& S, int UnitNumber)
+bool TPrunedSearch::FilterByMatching(TState& S, int UnitNumber)
 {
-    // The unit's cells take exactly its digits, one each: a perfect
-    // matching. A digit stays with a cell only when some perfect matching
-    // gives it there: the digit of the cell in one matching, or that of a
-    // cell on a cycle with it, where cell A points to cell B when A could
-    // take B's digit (turning the cycle gives another perfect matching).
-    // This is every naked and hidden subset of the unit at once. The cells
-    // with their digit are left out: their peers have lost it.
+    // The unit's open cells take distinct digits: a matching of every cell
+    // to a digit. A digit stays with a cell only when some such matching
+    // gives it there: the digit of the cell in one matching, a digit that
+    // matching leaves spare, or that of a cell B that A could take B's digit
+    // from, B then moving on (A points to B when A could take B's digit;
+    // turning a cycle, or shifting a chain towards a spare digit, gives
+    // another matching). With as many digits as cells this is every naked
+    // and hidden subset of the unit at once. The cells with their digit are
+    // left out: their peers have lost it.
     const TUnit& Unit = FUnits[static_cast<size_t>(UnitNumber)];
     std::array<std::uint16_t, 9> Domain{};
     std::array<std::uint8_t, 9> Cell{};
@@ -372,7 +374,10 @@ bool TPrunedSearch::FilterTight(TState& S, int UnitNumber)
         static_cast<std::uint16_t>(Present & ~(Count2 | Count3) & ~(Count1 & Count0)),
         static_cast<std::uint16_t>(Present & ~(Count2 | Count3)),
         static_cast<std::uint16_t>(Present & ~Count3 & ~(Count2 & (Count1 | Count0)))};
-    bool Subset = false;
+    // With more digits than cells (the unit's settled cells repeat a
+    // digit), a digit need not be used, and there is no such shortcut.
+    const bool Tight = BitCount[Present] == Open;
+    bool Subset = !Tight;
     for (int K = 2, AtMost = WithCount[1] + WithCount[2]; 2 * K <= Open && !Subset;
          AtMost += WithCount[static_cast<size_t>(++K)])
         Subset = AtMost >= K || BitCount[AtMostPlaces[K]] >= K;
@@ -384,13 +389,24 @@ bool TPrunedSearch::FilterTight(TState& S, int UnitNumber)
         return false;
     }
     std::array<std::uint16_t, 9> Mine{}; // by cell: its digit in the matching
+    std::uint16_t Taken = 0;
     for (int D = 0; D < 9; ++D)
-        if (Owner[static_cast<size_t>(D)] >= 0)
+        if (Owner[static_cast<size_t>(D)] >= 0) {
             Mine[static_cast<size_t>(Owner[static_cast<size_t>(D)])] = static_cast<std::uint16_t>(1u << D);
+            Taken = static_cast<std::uint16_t>(Taken | 1u << D);
+        }
+    // The digits that no cell took (none in a unit with as many digits as
+    // cells), and the cells that could take one.
+    const auto Spare = static_cast<std::uint16_t>(Present & ~Taken);
+    std::uint16_t CanTakeSpare = 0;
+    for (int A = 0; A < Open; ++A)
+        if ((Domain[static_cast<size_t>(A)] & Spare) != 0)
+            CanTakeSpare = static_cast<std::uint16_t>(CanTakeSpare | 1u << A);
     // Reach[A]: the cells that A reaches, as bits; closed transitively.
     std::array<std::uint16_t, 9> Reach{};
     for (int A = 0; A < Open; ++A)
-        for (std::uint16_t G = Domain[static_cast<size_t>(A)] & ~Mine[static_cast<size_t>(A)]; G != 0; G &= G - 1)
+        for (std::uint16_t G = Domain[static_cast<size_t>(A)] & ~Mine[static_cast<size_t>(A)] & Taken; G != 0;
+             G &= G - 1)
             Reach[static_cast<size_t>(A)] = static_cast<std::uint16_t>(
                 Reach[static_cast<size_t>(A)] | 1u << Owner[static_cast<size_t>(std::countr_zero(G))]);
     for (int K = 0; K < Open; ++K)
@@ -398,12 +414,19 @@ bool TPrunedSearch::FilterTight(TState& S, int UnitNumber)
             Reach[static_cast<size_t>(A)] = static_cast<std::uint16_t>(
                 Reach[static_cast<size_t>(A)] |
                 (Reach[static_cast<size_t>(K)] & (0u - (Reach[static_cast<size_t>(A)] >> K & 1u))));
+    // Cell A may take B's digit when B can move on without it: around a
+    // cycle back to A, or down a chain to a cell that takes a spare digit.
+    // A spare digit itself A may always take.
+    std::uint16_t Escapes = CanTakeSpare;
+    for (int B = 0; B < Open; ++B)
+        if ((Reach[static_cast<size_t>(B)] & CanTakeSpare) != 0)
+            Escapes = static_cast<std::uint16_t>(Escapes | 1u << B);
     for (int A = 0; A < Open; ++A) {
-        std::uint16_t Allowed = Mine[static_cast<size_t>(A)];
+        auto Allowed = static_cast<std::uint16_t>(Mine[static_cast<size_t>(A)] | Spare);
         for (std::uint16_t R = Reach[static_cast<size_t>(A)]; R != 0; R &= R - 1) {
             const int B = std::countr_zero(R);
-            Allowed = static_cast<std::uint16_t>(
-                Allowed | (Mine[static_cast<size_t>(B)] & (0u - (Reach[static_cast<size_t>(B)] >> A & 1u))));
+            const unsigned Moves = (Reach[static_cast<size_t>(B)] >> A | Escapes >> B) & 1u;
+            Allowed = static_cast<std::uint16_t>(Allowed | (Mine[static_cast<size_t>(B)] & (0u - Moves)));
         }
         const auto Gone = static_cast<std::uint16_t>(Domain[static_cast<size_t>(A)] & ~Allowed);
         if (Gone != 0 && !Remove(S, Cell[static_cast<size_t>(A)], Gone))
@@ -434,7 +457,7 @@ bool TPrunedSearch::CheckUnits(TState& S)
             FConflict = 1u << UnitNumber;
             return false;
         }
-        if (BitCount[Once] == Unit.Size && Twice != 0)
+        if (Twice != 0)
             FDirtyHall |= 1u << UnitNumber;
         for (std::uint16_t Hidden = Need & ~Twice & ~Placed; Hidden != 0; Hidden &= Hidden - 1) {
             const auto Bit = static_cast<std::uint16_t>(Hidden & (0u - Hidden));
@@ -564,7 +587,7 @@ bool TPrunedSearch::Propagate(TState& S)
         const std::uint32_t Dirty = FDirtyHall;
         FDirtyHall = 0;
         for (std::uint32_t Left = Dirty; Left != 0; Left &= Left - 1)
-            if (!FilterTight(S, std::countr_zero(Left)))
+            if (!FilterByMatching(S, std::countr_zero(Left)))
                 return false;
     }
 }

@@ -130,9 +130,9 @@ private:
     bool Remove(TState& S, int Cell, std::uint16_t Mask);
     bool Propagate(TState& S);
     bool CheckUnits(TState& S);
-    // Takes from the cells of a unit with as many digits as cells the
-    // digits that no matching of cells to distinct digits gives them.
-    bool FilterTight(TState& S, int Unit);
+    // Takes from the open cells of a unit the digits that no matching of
+    // its cells to distinct digits gives them.
+    bool FilterByMatching(TState& S, int Unit);
     bool CheckBand(TState& S, int Band);
     // The digits that every assignment gives to an open cell of Unit, whose
     // open cells have the digits All together; false when those cells
@@ -172,7 +172,7 @@ private:
     int FQueueSize = 0;
     std::uint32_t FDirty = 0; // units whose cells' domains changed since they were last looked at
     std::uint32_t FDirtyBands = 0; // the same for the bands (bits 0..2) and the stacks (3..5)
-    std::uint32_t FDirtyHall = 0;  // units as many digits as cells, looked at since they changed, whose subsets are not
+    std::uint32_t FDirtyHall = 0;  // units looked at since they changed, but not matched
     // Whether the bands and the subsets of units are looked at: not in the
     // first nodes of the search in list order, which most puzzles need
     // alone and where they cost more than they save.
