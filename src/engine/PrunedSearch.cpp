@@ -554,6 +554,46 @@ bool TPrunedSearch::CheckBand(TState& S, int Band)
     return true;
 }
 
+bool TPrunedSearch::CheckDigits(const TState& S)
+{
+    // Each digit: the rows that need it must find distinct columns, and the
+    // columns that need it distinct rows.
+    std::array<std::uint16_t, 27> Need{};
+    for (int U = 0; U < 18; ++U) {
+        const TUnit& Unit = FUnits[static_cast<size_t>(U)];
+        std::uint16_t All = 0;
+        for (int K = 0; K < Unit.Size; ++K)
+            All |= S.Domain[Unit.Cells[K]];
+        if (!Needed(S, U, static_cast<std::uint16_t>(All & Digits), Need[static_cast<size_t>(U)])) {
+            FConflict = 1u << U;
+            return false;
+        }
+    }
+    for (int D = 0; D < 9; ++D) {
+        const auto Bit = static_cast<std::uint16_t>(1u << D);
+        std::array<std::uint16_t, 9> RowCols{}, ColRows{};
+        for (int Cell = 0; Cell < 81; ++Cell)
+            if (S.Domain[static_cast<size_t>(Cell)] & Bit) {
+                RowCols[static_cast<size_t>(Cell / 9)] |= static_cast<std::uint16_t>(1u << (Cell % 9));
+                ColRows[static_cast<size_t>(Cell % 9)] |= static_cast<std::uint16_t>(1u << (Cell / 9));
+            }
+        for (int Side = 0; Side < 2; ++Side) {
+            const auto& Of = Side == 0 ? RowCols : ColRows;
+            std::array<std::uint16_t, 9> Domain{};
+            int N = 0;
+            for (int L = 0; L < 9; ++L)
+                if (Need[static_cast<size_t>(9 * Side + L)] & Bit)
+                    Domain[static_cast<size_t>(N++)] = Of[static_cast<size_t>(L)];
+            std::array<std::int8_t, 9> Owner;
+            if (!Match(Domain, N, Owner)) {
+                FConflict = 0x3FFFF;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool TPrunedSearch::Propagate(TState& S)
 {
     for (;;) {
@@ -582,8 +622,17 @@ bool TPrunedSearch::Propagate(TState& S)
             continue;
         }
         // Last and costliest, the subsets of the units whose cells changed.
-        if (FDirtyHall == 0)
-            return true;
+        if (FDirtyHall == 0) {
+            if (FFishDone)
+                return true;
+            FFishDone = true;
+            if (!CheckDigits(S))
+                return false;
+            if (FQueueSize == 0 && FDirty == 0)
+                return true;
+            continue;
+        }
+        FFishDone = false;
         const std::uint32_t Dirty = FDirtyHall;
         FDirtyHall = 0;
         for (std::uint32_t Left = Dirty; Left != 0; Left &= Left - 1)
@@ -661,6 +710,7 @@ bool TPrunedSearch::Place(TState& S, int Cell, std::uint16_t Bit)
     FDirty = 0;
     FDirtyBands = 0;
     FDirtyHall = 0;
+    FFishDone = false;
     return Assign(S, Cell, Bit) && Propagate(S);
 }
 
@@ -805,19 +855,24 @@ bool TPrunedSearch::StartAtRoot(bool Record, bool Strong)
 bool TPrunedSearch::FindFirst(int Budget)
 {
     FNodes = 0;
-    // Most puzzles end here: with the propagation over cells and units,
-    // the search in list order meets few dead ends.
-    if (!StartAtRoot(true, false))
+    // Most puzzles end with the propagation over cells and units alone, at
+    // the cost of few nodes; only when they take more are the bands and the
+    // subsets of units worth their cost at every node.
+    FNodeBudget = LightNodes;
+    try {
+        return FindFirstWith(Budget, false);
+    } catch (const TOutOfBudget&) {
+    }
+    FNodeBudget = ~std::uint64_t{0};
+    return FindFirstWith(Budget, true);
+}
+
+bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
+{
+    // Most puzzles end here: the search in list order meets few dead ends.
+    if (!StartAtRoot(true, Strong))
         return false;
     int Left = Budget;
-    if (const int R = FixedOrder(0, Left); R >= 0)
-        return R == 1;
-    // The rest with all the propagation, bands and subsets too, from the
-    // root again: in list order again for as many nodes, which most of the
-    // remaining puzzles need alone, then the completion tests.
-    if (!StartAtRoot(true, true))
-        return false;
-    Left = Budget;
     if (const int R = FixedOrder(0, Left); R >= 0)
         return R == 1;
     // Two completions at most, most constrained cell first: none, the search
@@ -839,7 +894,13 @@ bool TPrunedSearch::FindFirst(int Budget)
 std::uint64_t TPrunedSearch::Count(std::uint64_t Limit)
 {
     FNodes = 0;
-    if (Limit == 0 || !StartAtRoot(false, true))
+    if (Limit == 0)
         return 0;
-    return SearchAll(0, Limit);
+    FNodeBudget = LightNodes;
+    try {
+        return StartAtRoot(false, false) ? SearchAll(0, Limit) : 0;
+    } catch (const TOutOfBudget&) {
+    }
+    FNodeBudget = ~std::uint64_t{0};
+    return StartAtRoot(false, true) ? SearchAll(0, Limit) : 0;
 }

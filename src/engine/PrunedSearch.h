@@ -91,6 +91,9 @@ public:
     // puzzle with one solution, few enough that a puzzle with many costs
     // little before the tests start.
     static constexpr int FixedOrderBudget = 200;
+    // The nodes of a search with the propagation over cells and units
+    // alone, before it starts again with all of it.
+    static constexpr std::uint64_t LightNodes = 1000;
 
 
 private:
@@ -130,6 +133,7 @@ private:
     bool Remove(TState& S, int Cell, std::uint16_t Mask);
     bool Propagate(TState& S);
     bool CheckUnits(TState& S);
+    bool CheckDigits(const TState& S);
     // Takes from the open cells of a unit the digits that no matching of
     // its cells to distinct digits gives them.
     bool FilterByMatching(TState& S, int Unit);
@@ -147,13 +151,18 @@ private:
     int FixedOrder(int Depth, int& Budget);
     bool Probe();
     void Record(const TState& S);
-    // Called once per node: counts it and calls the stop test.
+    // Called once per node: counts it, calls the stop test, and ends a
+    // light search that has used its nodes (TOutOfBudget).
+    struct TOutOfBudget {};
     void Poll()
     {
         ++FNodes;
         if (FPoll != nullptr)
             FPoll(FPollContext);
+        if (FNodes > FNodeBudget) [[unlikely]]
+            throw TOutOfBudget{};
     }
+    bool FindFirstWith(int Budget, bool Strong);
 
     // The problem.
     std::array<TUnit, 27> FUnits{};
@@ -173,10 +182,11 @@ private:
     std::uint32_t FDirty = 0; // units whose cells' domains changed since they were last looked at
     std::uint32_t FDirtyBands = 0; // the same for the bands (bits 0..2) and the stacks (3..5)
     std::uint32_t FDirtyHall = 0;  // units looked at since they changed, but not matched
-    // Whether the bands and the subsets of units are looked at: not in the
-    // first nodes of the search in list order, which most puzzles need
+    // Whether the bands and the subsets of units are looked at: not in a
+    // first, light search of a few hundred nodes, which most puzzles need
     // alone and where they cost more than they save.
     bool FStrong = true;
+    bool FFishDone = false;
     // Where the last contradiction was found (units), and how often each
     // unit was there: the choice of a cell weighs its units by this, so
     // that the search keeps to the region that fails rather than branching
@@ -189,6 +199,7 @@ private:
     bool FKeepTwo = false;
     bool FRecord = true;
     std::uint64_t FNodes = 0;
+    std::uint64_t FNodeBudget = ~std::uint64_t{0};
     TPoll FPoll = nullptr;
     void* FPollContext = nullptr;
 };
