@@ -5,6 +5,7 @@
 
 #include "PrunedSearch.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 
@@ -556,19 +557,48 @@ bool TPrunedSearch::CheckBand(TState& S, int Band)
 
 bool TPrunedSearch::CheckDigits(const TState& S)
 {
-    // Each digit: the rows that need it must find distinct columns, and the
-    // columns that need it distinct rows.
-    std::array<std::uint16_t, 27> Need{};
-    for (int U = 0; U < 18; ++U) {
+    // Each digit is placed as often in the rows as in the columns and in
+    // the blocks: at least as often as the units of any kind that need it,
+    // at most as often as those of any kind where it can go. Where the
+    // units of a kind that can take it are just enough, each of them needs
+    // it, also one with more digits than cells (its settled cells repeat a
+    // digit), whose cells must still take distinct digits.
+    std::array<std::uint16_t, 27> Need{}, All{};
+    for (int U = 0; U < 27; ++U) {
         const TUnit& Unit = FUnits[static_cast<size_t>(U)];
-        std::uint16_t All = 0;
+        std::uint16_t Union = 0;
         for (int K = 0; K < Unit.Size; ++K)
-            All |= S.Domain[Unit.Cells[K]];
-        if (!Needed(S, U, static_cast<std::uint16_t>(All & Digits), Need[static_cast<size_t>(U)])) {
+            Union |= S.Domain[Unit.Cells[K]];
+        All[static_cast<size_t>(U)] = static_cast<std::uint16_t>(Union & Digits);
+        if (!Needed(S, U, All[static_cast<size_t>(U)], Need[static_cast<size_t>(U)])) {
             FConflict = 1u << U;
             return false;
         }
     }
+    std::array<std::uint16_t, 27> Forced = Need;
+    for (int D = 0; D < 9; ++D) {
+        int Must[3] = {0, 0, 0}, May[3] = {0, 0, 0};
+        for (int U = 0; U < 27; ++U) {
+            Must[U / 9] += Need[static_cast<size_t>(U)] >> D & 1;
+            May[U / 9] += All[static_cast<size_t>(U)] >> D & 1;
+        }
+        const int Least = std::max({Must[0], Must[1], Must[2]});
+        if (Least > std::min({May[0], May[1], May[2]})) {
+            FConflict = AllUnits;
+            return false;
+        }
+        for (int Kind = 0; Kind < 3; ++Kind)
+            if (May[Kind] == Least)
+                for (int U = 9 * Kind; U < 9 * Kind + 9; ++U)
+                    Forced[static_cast<size_t>(U)] |= static_cast<std::uint16_t>(All[static_cast<size_t>(U)] & (1u << D));
+    }
+    for (int U = 0; U < 27; ++U)
+        if (BitCount[Forced[static_cast<size_t>(U)]] > FUnits[static_cast<size_t>(U)].Size) {
+            FConflict = 1u << U;
+            return false;
+        }
+    // Each digit: the rows that need it must find distinct columns, and the
+    // columns that need it distinct rows.
     for (int D = 0; D < 9; ++D) {
         const auto Bit = static_cast<std::uint16_t>(1u << D);
         std::array<std::uint16_t, 9> RowCols{}, ColRows{};
