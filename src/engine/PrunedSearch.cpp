@@ -887,10 +887,12 @@ bool TPrunedSearch::FindFirst(int Budget)
     FNodes = 0;
     // Most puzzles end with the propagation over cells and units alone, at
     // the cost of few nodes; only when they take more are the bands and the
-    // subsets of units worth their cost at every node.
+    // subsets of units worth their cost at every node. Without the search
+    // in list order (a test's budget of 0), all of it from the root.
     FNodeBudget = LightNodes;
     try {
-        return FindFirstWith(Budget, false);
+        if (Budget > 0)
+            return FindFirstWith(Budget, false);
     } catch (const TOutOfBudget&) {
     }
     FNodeBudget = ~std::uint64_t{0};

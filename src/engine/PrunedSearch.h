@@ -77,7 +77,8 @@ public:
     // The first assignment in list order with ascending digits. True when
     // there is one; Result()[Cell] is then its digit for every open cell.
     // The fixed-order search visits at most Budget nodes before the
-    // completion tests take over (tests give 0 to reach those at once).
+    // completion tests take over; tests give 0 to reach those at once,
+    // with all the propagation from the root (no light search first).
     bool FindFirst(int Budget = FixedOrderBudget);
     // The number of assignments, counted up to Limit (at least 1).
     std::uint64_t Count(std::uint64_t Limit);
