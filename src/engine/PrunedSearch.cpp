@@ -555,7 +555,7 @@ bool TPrunedSearch::CheckBand(TState& S, int Band)
     return true;
 }
 
-bool TPrunedSearch::CheckDigits(const TState& S)
+bool TPrunedSearch::CheckDigits(const TState& S, bool Matching)
 {
     // Each digit is placed as often in the rows as in the columns and in
     // the blocks: at least as often as the units of any kind that need it,
@@ -597,6 +597,8 @@ bool TPrunedSearch::CheckDigits(const TState& S)
             FConflict = 1u << U;
             return false;
         }
+    if (!Matching)
+        return true;
     // Each digit: the rows that need it must find distinct columns, and the
     // columns that need it distinct rows.
     for (int D = 0; D < 9; ++D) {
@@ -656,7 +658,7 @@ bool TPrunedSearch::Propagate(TState& S)
             if (FFishDone)
                 return true;
             FFishDone = true;
-            if (!CheckDigits(S))
+            if (!CheckDigits(S, true))
                 return false;
             if (FQueueSize == 0 && FDirty == 0)
                 return true;
@@ -879,7 +881,10 @@ bool TPrunedSearch::StartAtRoot(bool Record, bool Strong)
         if ((M & (M - 1)) == 0)
             FQueue[static_cast<size_t>(FQueueSize++)] = static_cast<std::uint8_t>(Cell);
     }
-    return Propagate(Root);
+    // The count of each digit over the units, once at the root, also in a
+    // light search: it costs little there, and refutes at once the states
+    // where deduction settled a digit twice and left no assignment.
+    return Propagate(Root) && (Strong || CheckDigits(Root, false));
 }
 
 bool TPrunedSearch::FindFirst(int Budget)

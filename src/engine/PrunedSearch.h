@@ -134,7 +134,9 @@ private:
     bool Remove(TState& S, int Cell, std::uint16_t Mask);
     bool Propagate(TState& S);
     bool CheckUnits(TState& S);
-    bool CheckDigits(const TState& S);
+    // Each digit's count over the rows, the columns and the blocks, and,
+    // with Matching, the rows and columns that need it matched.
+    bool CheckDigits(const TState& S, bool Matching);
     // Takes from the open cells of a unit the digits that no matching of
     // its cells to distinct digits gives them.
     bool FilterByMatching(TState& S, int Unit);
