@@ -3,6 +3,7 @@
 // the count of solutions, and the stop flag.
 
 #include "PrunedSearch.h"
+#include "SearchComparison.h"
 #include "SolveWorkArea.h"
 #include "SolverTestSupport.h"
 
@@ -13,6 +14,9 @@
 #include <sstream>
 
 namespace {
+
+using SearchComparison::GivensOf;
+using SearchComparison::NotFirstInListOrder;
 
 std::string OneLineOf(const std::vector<std::string>& Lines)
 {
@@ -31,26 +35,6 @@ Samples::TLines Split(std::string Line)
     for (size_t Y = 0; Y < 9; ++Y)
         Lines.push_back(Line.substr(9 * Y, 9));
     return Lines;
-}
-
-TSudokuGrid GivensOf(const std::string& Line)
-{
-    TSudokuGrid Grid{};
-    for (int Y = 1; Y <= 9; ++Y)
-        for (int X = 1; X <= 9; ++X) {
-            const char C = Line[static_cast<size_t>(9 * (Y - 1) + X - 1)];
-            Grid[X][Y].Given = static_cast<std::uint8_t>(C == '.' ? 0 : C - '0');
-        }
-    return Grid;
-}
-
-bool Clashes(const std::string& P, size_t I, char D)
-{
-    for (size_t J = 0; J < 81; ++J)
-        if (J != I && P[J] == D &&
-            (J / 9 == I / 9 || J % 9 == I % 9 || (J / 27 == I / 27 && J % 9 / 3 == I % 9 / 3)))
-            return true;
-    return false;
 }
 
 // The problem of a puzzle's givens, as the search gets it without deduction.
@@ -92,22 +76,7 @@ TEST(PrunedSearch, FirstAssignmentWhereThePlainSearchTakesHours)
         const TSolveRun Run = RunSolve(TStringList(Split(Puzzle)), Phases(false, true, false));
         ASSERT_TRUE(Run.Outcome.Solved) << Puzzle;
         const std::string Result = OneLineOf(Run.Outcome.Result);
-        std::string Prefix = OneLineOf(Split(Puzzle));
-        for (size_t I = 0; I < 81; ++I) {
-            if (Prefix[I] != '0') {
-                ASSERT_EQ(Result[I], Prefix[I]) << "a given changed";
-                continue;
-            }
-            for (char D = '1'; D < Result[I]; ++D) {
-                if (Clashes(Prefix, I, D))
-                    continue;
-                std::string Trial = Prefix;
-                Trial[I] = D;
-                ASSERT_EQ(CountSolutions(GivensOf(Trial), 1), 0u)
-                    << Puzzle << ": cell " << I << " could take " << D << " and " << Result[I] << " was chosen";
-            }
-            Prefix[I] = Result[I];
-        }
+        EXPECT_EQ(NotFirstInListOrder(Puzzle, Result), "") << Puzzle;
         EXPECT_EQ(CountSolutions(GivensOf(Result), 2), 1u);
         // The completion tests alone, from the first node, find it too.
         TPrunedSearch Search;

@@ -66,4 +66,55 @@ inline std::vector<int> ValuesWithCompletionTestsOnly(const std::vector<std::str
     return ValuesOf(*Run.Solver);
 }
 
+// The grid of a puzzle's givens (81 characters, "0" or "." for an empty
+// cell), for the count.
+inline TSudokuGrid GivensOf(const std::string& P)
+{
+    TSudokuGrid Grid{};
+    for (int Y = 1; Y <= 9; ++Y)
+        for (int X = 1; X <= 9; ++X) {
+            const char C = P[static_cast<size_t>(9 * (Y - 1) + X - 1)];
+            Grid[X][Y].Given = static_cast<std::uint8_t>(C == '.' ? 0 : C - '0');
+        }
+    return Grid;
+}
+
+// True when digit D at cell I (0..80) would repeat a digit of P.
+inline bool Clashes(const std::string& P, size_t I, char D)
+{
+    for (size_t J = 0; J < 81; ++J)
+        if (J != I && P[J] == D && (J / 9 == I / 9 || J % 9 == I % 9 || (J / 27 == I / 27 && J % 9 / 3 == I % 9 / 3)))
+            return true;
+    return false;
+}
+
+// "" when Result (81 digits) keeps the givens of Puzzle and is the first
+// complete grid in list order that does: in each empty cell, no smaller
+// digit has a completion of the cells before it (checked with the count).
+// Otherwise, where it is not.
+inline std::string NotFirstInListOrder(const std::string& Puzzle, const std::string& Result)
+{
+    std::string Prefix = Puzzle;
+    for (char& C : Prefix)
+        if (C == '.')
+            C = '0';
+    for (size_t I = 0; I < 81; ++I) {
+        if (Prefix[I] != '0') {
+            if (Result[I] != Prefix[I])
+                return "cell " + std::to_string(I) + ": a given changed";
+            continue;
+        }
+        for (char D = '1'; D < Result[I]; ++D) {
+            if (Clashes(Prefix, I, D))
+                continue;
+            std::string Trial = Prefix;
+            Trial[I] = D;
+            if (CountSolutions(GivensOf(Trial), 1) != 0)
+                return "cell " + std::to_string(I) + " could take " + D + ", and " + Result[I] + " was chosen";
+        }
+        Prefix[I] = Result[I];
+    }
+    return "";
+}
+
 }

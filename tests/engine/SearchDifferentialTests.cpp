@@ -39,7 +39,10 @@
 
 namespace {
 
+using SearchComparison::Clashes;
 using SearchComparison::Difference;
+using SearchComparison::GivensOf;
+using SearchComparison::NotFirstInListOrder;
 using SearchComparison::ValuesOf;
 using SearchComparison::ValuesWithCompletionTestsOnly;
 
@@ -310,24 +313,6 @@ TEST(SearchDifferential, GeneratedPuzzlesWithManySolutionsOrContradictions)
                 static_cast<unsigned long long>(Tally.PlainStopped));
 }
 
-// The grid of a puzzle's givens, for the count.
-TSudokuGrid GivensOf(const std::string& P)
-{
-    TSudokuGrid Grid{};
-    for (int Y = 1; Y <= 9; ++Y)
-        for (int X = 1; X <= 9; ++X)
-            Grid[X][Y].Given = static_cast<std::uint8_t>(P[static_cast<size_t>(9 * (Y - 1) + X - 1)] - '0');
-    return Grid;
-}
-
-bool Clashes(const std::string& P, size_t I, char D)
-{
-    for (size_t J = 0; J < 81; ++J)
-        if (J != I && P[J] == D && (J / 9 == I / 9 || J % 9 == I % 9 || (J / 27 == I / 27 && J % 9 / 3 == I % 9 / 3)))
-            return true;
-    return false;
-}
-
 struct TCrossTally {
     std::uint64_t Solved = 0;
     std::uint64_t Unsolved = 0;
@@ -354,24 +339,10 @@ void CrossCheck(const std::string& Puzzle, const char* Source, TCrossTally& Tall
         ASSERT_EQ(Run.Outcome.Solved, CountSolutions(GivensOf(Puzzle), 1) == 1) << Where;
         if (!Run.Outcome.Solved)
             continue;
-        // The first in list order: each cell's digit is the smallest that
-        // has a completion of the cells before it.
-        std::string Prefix = Puzzle;
         std::string Result;
         for (const std::string& L : Run.Outcome.Result)
             Result += L;
-        for (size_t I = 0; I < 81; ++I) {
-            if (Prefix[I] != '0')
-                continue;
-            for (char D = '1'; D < Result[I]; ++D) {
-                if (Clashes(Prefix, I, D))
-                    continue;
-                std::string Trial = Prefix;
-                Trial[I] = D;
-                ASSERT_EQ(CountSolutions(GivensOf(Trial), 1), 0u) << Where << ": cell " << I << " could take " << D;
-            }
-            Prefix[I] = Result[I];
-        }
+        ASSERT_EQ(NotFirstInListOrder(Puzzle, Result), "") << Where;
     }
 }
 
