@@ -690,6 +690,10 @@ TPrunedSearch::TChoice TPrunedSearch::MostConstrained(const TState& S) const
                 Best.Cell = Cell;
                 BestCount = N;
                 BestWeight = Weight;
+                // A light search takes the first cell with two digits: the
+                // weights pay where contradictions are many.
+                if (N <= 2 && !FStrong)
+                    return Best;
             }
         }
     }
@@ -753,6 +757,10 @@ std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
     if (Choice.Cell < 0 && Choice.PlaceCount == 0) {
         if (FRecord)
             Record(S);
+        // A light search that finds completions goes on: its budget counts
+        // the nodes since the last one.
+        if (FNodeBudget != ~std::uint64_t{0})
+            FNodeBudget = FNodes + LightNodes;
         return 1;
     }
     std::uint64_t Found = 0;

@@ -93,7 +93,8 @@ public:
     // little before the tests start.
     static constexpr int FixedOrderBudget = 200;
     // The nodes of a search with the propagation over cells and units
-    // alone, before it starts again with all of it.
+    // alone without finding a completion, before it starts again with all
+    // of it.
     static constexpr std::uint64_t LightNodes = 1000;
 
 
