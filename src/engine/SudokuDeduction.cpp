@@ -2,6 +2,7 @@
 
 #include "DigitBits.h"
 #include "SolveWorkArea.h"
+#include "StepRecording.h"
 
 #include <bit>
 
@@ -18,6 +19,7 @@ bool TSolveWorkArea::ReduceCandidates()
         Block[I] = DigitBits::Of(BlockDigits[I]);
     }
     bool Changed = false;
+    TStepExplanation* const Notes = FSolver.StepNotes();
     for (int X = 1; X <= 9; ++X) {
         for (int Y = 1; Y <= 9; ++Y) {
             TSudokuCell& Cell = FGrid[X][Y];
@@ -26,11 +28,16 @@ bool TSolveWorkArea::ReduceCandidates()
             if (Keeps != Had) {
                 DigitBits::Assign(Cell.Candidates, Keeps);
                 Changed = true;
+                // A cell that holds a digit only loses its own, which
+                // explains nothing.
+                if (Notes != nullptr && Cell.Value == 0)
+                    StepRecording::NoteRemovals(*Notes, FGrid, static_cast<std::uint8_t>(X), static_cast<std::uint8_t>(Y),
+                                                Had & ~Keeps, Column[X], Row[Y], Block[BlockOf[Y][X]]);
             }
         }
     }
     if (Changed)
-        FSolver.AddStep();
+        FSolver.AddStep(TStepKind::Elimination);
     return Changed;
 }
 
@@ -40,6 +47,7 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
     RowCount = {};
     BlockCount = {};
     bool Changed = false;
+    TStepExplanation* const Notes = FSolver.StepNotes();
 
     // Naked singles. Every open cell is counted before it is tested, so the
     // counts of the hidden-single scan are those of the start of the pass.
@@ -52,17 +60,21 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
         const DigitBits::TBits Bits = DigitBits::Of(Candidates);
         if (std::has_single_bit(Bits)) {
             Changed = true;
+            if (Notes != nullptr)
+                StepRecording::NoteLastCandidate(*Notes, Node->X, Node->Y, DigitBits::Highest(Bits));
             Node = PlaceDigit(Node, DigitBits::Highest(Bits));
         } else {
             Node = Node->Next;
         }
     }
     if (Changed)
-        FSolver.AddStep();
+        FSolver.AddStep(TStepKind::NakedSingles);
 
     // Hidden singles: the only open cell of a unit that still has a digit.
-    auto Settle = [&](TSudokuCell& Cell, std::uint8_t D) {
+    auto Settle = [&](TSudokuCell& Cell, std::uint8_t D, TUnitKind Unit, int I) {
         if (Cell.Candidates[D] && Cell.OpenCell != nullptr) {
+            if (Notes != nullptr)
+                StepRecording::NoteOnlyPlace(*Notes, *Cell.OpenCell, D, Unit, I);
             PlaceDigit(Cell.OpenCell, D);
             Changed = true;
         }
@@ -80,22 +92,22 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
             const DigitBits::TBits Bit = Left & (0u - Left);
             if (InColumn & Bit)
                 for (int Y = 1; Y <= 9; ++Y)
-                    Settle(FGrid[I][Y], D);
+                    Settle(FGrid[I][Y], D, TUnitKind::Column, I);
             if (InRow & Bit)
                 for (int X = 1; X <= 9; ++X)
-                    Settle(FGrid[X][I], D);
+                    Settle(FGrid[X][I], D, TUnitKind::Row, I);
             if (InBlock & Bit) {
                 const TBlockBounds& B = BlockBounds[I];
                 for (int X = B.FromX; X <= B.ToX; ++X)
                     for (int Y = B.FromY; Y <= B.ToY; ++Y)
-                        Settle(FGrid[X][Y], D);
+                        Settle(FGrid[X][Y], D, TUnitKind::Block, I);
             }
         }
     }
     // Changed covers the walk too: a pass that settled cells only in the
     // walk records the same grid twice.
     if (Changed)
-        FSolver.AddStep();
+        FSolver.AddStep(TStepKind::HiddenSingles);
     return Changed;
 }
 

@@ -47,3 +47,8 @@ int TSudokuSolver::StepCount() const
 {
     return FSteps.Count();
 }
+
+const TStepExplanation& TSudokuSolver::GetStepExplanation(int Step) const
+{
+    return FExplanations.Items(Step);
+}
