@@ -68,7 +68,7 @@ TStopSignals::TStopSignals(const TWakePipe& Pipe)
     Action.sa_handler = OnStopSignal;
     sigemptyset(&Action.sa_mask);
     // No SA_RESTART: a wait of the main thread ends at once.
-    Action.sa_flags = SA_RESETHAND;
+    Action.sa_flags = static_cast<int>(SA_RESETHAND);
     ::sigaction(SIGINT, &Action, &FOldInt);
     ::sigaction(SIGTERM, &Action, &FOldTerm);
     // A signal ignored by whoever started the tool (nohup, a background job)
