@@ -198,16 +198,16 @@ QString StepSummary(const TStepExplanation& E, int EmptyCells)
         return QStringLiteral("grille préparée, ") + Count(EmptyCells, "case vide", "cases vides", "aucune case vide");
     case TStepKind::Elimination:
         return QStringLiteral("élimination, ") +
-               Count(E.Removals.size(), "candidat retiré", "candidats retirés", "aucun candidat retiré");
+               Count(static_cast<qsizetype>(E.Removals.size()), "candidat retiré", "candidats retirés", "aucun candidat retiré");
     case TStepKind::NakedSingles:
-        return QStringLiteral("singletons nus, ") + Count(E.Placements.size(), "case", "cases", "aucune case");
+        return QStringLiteral("singletons nus, ") + Count(static_cast<qsizetype>(E.Placements.size()), "case", "cases", "aucune case");
     case TStepKind::HiddenSingles:
-        return QStringLiteral("singletons cachés, ") + Count(E.Placements.size(), "case", "cases", "aucune case");
+        return QStringLiteral("singletons cachés, ") + Count(static_cast<qsizetype>(E.Placements.size()), "case", "cases", "aucune case");
     case TStepKind::Checked:
         if (!E.CombinationRan)
             return QStringLiteral("grille vérifiée, résolue par déduction");
         return QStringLiteral("grille vérifiée, ") +
-               Count(E.Filled.size(), "case remplie par combinaison", "cases remplies par combinaison", "aucune case");
+               Count(static_cast<qsizetype>(E.Filled.size()), "case remplie par combinaison", "cases remplies par combinaison", "aucune case");
     }
     return {};
 }

@@ -35,6 +35,16 @@ void LoadAndSolve(TSudokuSolver& Solver, const Samples::TLines& Lines, const TSo
     Solver.Solve();
 }
 
+// The column and row (1..9) of cell number Cell (0..80, row by row).
+std::uint8_t XOf(int Cell)
+{
+    return static_cast<std::uint8_t>(Cell % 9 + 1);
+}
+std::uint8_t YOf(int Cell)
+{
+    return static_cast<std::uint8_t>(Cell / 9 + 1);
+}
+
 // A glyph's ink, the faintest antialiased edge aside, which can join two
 // neighbouring digits.
 bool GlyphInk(QRgb Pixel)
@@ -372,11 +382,11 @@ private slots:
         Bar->SetPosition(Step);
         int Col = -1, Row = -1;
         for (int Cell = 0; Cell < 81 && Col < 0; ++Cell)
-            if (Viewer->GetCandidatesText(Step, Cell % 9 + 1, Cell / 9 + 1).size() == Candidates &&
-                !Viewer->IsSettledIn(Step, Cell % 9 + 1, Cell / 9 + 1))
+            if (Viewer->GetCandidatesText(Step, XOf(Cell), YOf(Cell)).size() == Candidates &&
+                !Viewer->IsSettledIn(Step, XOf(Cell), YOf(Cell)))
                 Col = Cell % 9, Row = Cell / 9;
         QVERIFY(Col >= 0);
-        const QString Text = Viewer->GetCandidatesText(Step, Col + 1, Row + 1);
+        const QString Text = Viewer->GetCandidatesText(Step, static_cast<std::uint8_t>(Col + 1), static_cast<std::uint8_t>(Row + 1));
         Grid->SetCells(Col, Row, QString());
         const QImage Image = Grid->grab().toImage();
         const QList<QRect> Blobs = InkBlobs(Image, *Grid, Col, Row, GlyphInk);
@@ -430,11 +440,11 @@ private slots:
         int Marked = 0;
         for (int Cell = 0; Cell < 81; ++Cell) {
             const int Col = Cell % 9, Row = Cell / 9;
-            const bool Changed = Solver.GetStepValue(Step, Col + 1, Row + 1) != Solver.GetStepValue(Step - 1, Col + 1, Row + 1);
+            const bool Changed = Solver.GetStepValue(Step, static_cast<std::uint8_t>(Col + 1), static_cast<std::uint8_t>(Row + 1)) != Solver.GetStepValue(Step - 1, static_cast<std::uint8_t>(Col + 1), static_cast<std::uint8_t>(Row + 1));
             const int Fill = PixelsOfColour(Image, *Grid, Col, Row, TSudokuDesignController::SettledFill);
             const bool Framed = FramedIn(Image, *Grid, Col, Row, TSudokuDesignController::SettledFrame,
                                          TSudokuDesignController::SettledFrameWidth);
-            QCOMPARE(Viewer->IsSettledIn(Step, Col + 1, Row + 1), Changed);
+            QCOMPARE(Viewer->IsSettledIn(Step, static_cast<std::uint8_t>(Col + 1), static_cast<std::uint8_t>(Row + 1)), Changed);
             QVERIFY2(Changed ? Fill > 1000 && Framed : Fill == 0 && !Framed, qPrintable(QString::number(Cell)));
             if (!Changed)
                 continue;
@@ -539,7 +549,8 @@ private slots:
                 const QRegularExpressionMatch M =
                     QRegularExpression(QStringLiteral("^L(\\d)C(\\d) = (\\d) : ")).match(Lines[I]);
                 QVERIFY2(M.hasMatch(), qPrintable(Lines[I]));
-                const int X = M.captured(2).toInt(), Y = M.captured(1).toInt();
+                const auto X = static_cast<std::uint8_t>(M.captured(2).toInt());
+                const auto Y = static_cast<std::uint8_t>(M.captured(1).toInt());
                 QCOMPARE(Solver.GetStepValue(Step - 1, X, Y), 0);
                 QCOMPARE(int(Solver.GetStepValue(Step, X, Y)), M.captured(3).toInt());
             }
@@ -591,12 +602,12 @@ private slots:
         QVERIFY(Label->text().startsWith(QStringLiteral("Étape %1 sur 14 : ").arg(Position + 1)));
         for (int Cell = 0; Cell < 81; ++Cell)
             QCOMPARE(Grid->Cells(Cell % 9, Cell / 9).toInt(),
-                     Viewer->Solver()->GetStepValue(Position, Cell % 9 + 1, Cell / 9 + 1));
+                     Viewer->Solver()->GetStepValue(Position, XOf(Cell), YOf(Cell)));
         // Where the marks go, the shown step's settled cells.
         const QImage Image = Grid->grab().toImage();
         for (int Cell = 0; Cell < 81; ++Cell)
             QCOMPARE(PixelsOfColour(Image, *Grid, Cell % 9, Cell / 9, TSudokuDesignController::SettledFill) > 0,
-                     Viewer->IsSettledIn(Position, Cell % 9 + 1, Cell / 9 + 1));
+                     Viewer->IsSettledIn(Position, XOf(Cell), YOf(Cell)));
     }
 
 private:
