@@ -3,9 +3,8 @@
 
 #include "StepRecording.h"
 
-#include <algorithm>
+#include <array>
 #include <bit>
-#include <tuple>
 
 const char* StepKindName(TStepKind Kind)
 {
@@ -39,32 +38,22 @@ const char* UnitKindName(TUnitKind Kind)
 
 namespace StepRecording {
 
-namespace {
-
-// The cell of Unit that holds Digit, as (X, Y); (0, 0) if none does.
-std::pair<std::uint8_t, std::uint8_t> HolderOf(const TSudokuGrid& Grid, TUnit Unit, std::uint8_t Digit)
+THolders::THolders(const TSudokuGrid& Grid)
 {
-    if (Unit.Index < 1 || Unit.Index > 9)
-        return {0, 0};
-    for (std::uint8_t K = 1; K <= 9; ++K) {
-        std::uint8_t X = K, Y = Unit.Index;
-        if (Unit.Kind == TUnitKind::Column) {
-            X = Unit.Index;
-            Y = K;
-        } else if (Unit.Kind == TUnitKind::Block) {
-            const TBlockBounds& B = BlockBounds[Unit.Index];
-            X = static_cast<std::uint8_t>(B.FromX + (K - 1) % 3);
-            Y = static_cast<std::uint8_t>(B.FromY + (K - 1) / 3);
+    // Rows from the last, so that the first holder in reading order stays.
+    for (int Y = 9; Y >= 1; --Y)
+        for (int X = 9; X >= 1; --X) {
+            const std::uint8_t D = Grid[X][Y].Value;
+            if (D == 0)
+                continue;
+            const std::pair<std::uint8_t, std::uint8_t> At{static_cast<std::uint8_t>(X), static_cast<std::uint8_t>(Y)};
+            Cell[static_cast<size_t>(TUnitKind::Column)][static_cast<size_t>(X)][D] = At;
+            Cell[static_cast<size_t>(TUnitKind::Row)][static_cast<size_t>(Y)][D] = At;
+            Cell[static_cast<size_t>(TUnitKind::Block)][BlockOf[Y][X]][D] = At;
         }
-        if (Grid[X][Y].Value == Digit)
-            return {X, Y};
-    }
-    return {0, 0};
 }
 
-}
-
-void NoteRemovals(TStepExplanation& Notes, const TSudokuGrid& Grid, std::uint8_t X, std::uint8_t Y, unsigned Removed,
+void NoteRemovals(TStepExplanation& Notes, const THolders& Holders, std::uint8_t X, std::uint8_t Y, unsigned Removed,
                   unsigned ColumnBits, unsigned RowBits, unsigned BlockBits)
 {
     const std::uint8_t Block = BlockOf[Y][X];
@@ -84,9 +73,21 @@ void NoteRemovals(TStepExplanation& Notes, const TSudokuGrid& Grid, std::uint8_t
         Consider(ColumnBits, TUnitKind::Column, X);
         Consider(RowBits, TUnitKind::Row, Y);
         Consider(BlockBits, TUnitKind::Block, Block);
-        const auto [FromX, FromY] = HolderOf(Grid, Unit, Digit);
+        const auto [FromX, FromY] = Holders.Of(Unit, Digit);
         Notes.Removals.push_back({X, Y, Digit, Unit, FromX, FromY});
     }
+}
+
+void ClearNotes(TStepExplanation& Notes)
+{
+    Notes.Kind = TStepKind::Prepared;
+    Notes.Placements.clear();
+    Notes.Removals.clear();
+    Notes.Filled.clear();
+    Notes.CombinationRan = false;
+    // A first elimination removes a few hundred candidates.
+    Notes.Removals.reserve(512);
+    Notes.Placements.reserve(64);
 }
 
 void NoteSearchCells(TStepExplanation& Notes, const TOpenCell* Head)
@@ -101,14 +102,26 @@ TStepExplanation TakeNotes(TStepExplanation& Notes, TStepKind Kind, const TSudok
 {
     TStepExplanation Explanation;
     Explanation.Kind = Kind;
-    Explanation.Placements = std::move(Notes.Placements);
-    Explanation.Removals = std::move(Notes.Removals);
+    // Copies of the exact size; the notes keep their room for the next pass.
+    Explanation.Placements.assign(Notes.Placements.begin(), Notes.Placements.end());
     Notes.Placements.clear();
-    Notes.Removals.clear();
-    // The elimination goes column by column; the explanation reads in rows.
-    std::sort(Explanation.Removals.begin(), Explanation.Removals.end(), [](const TRemoval& A, const TRemoval& B) {
-        return std::tie(A.Y, A.X, A.Digit) < std::tie(B.Y, B.X, B.Digit);
-    });
+    // The elimination goes column by column, each cell's digits ascending;
+    // the explanation reads in rows. Gathered row by row, the columns stay
+    // in order within each.
+    if (!Notes.Removals.empty()) {
+        std::array<size_t, 10> Start{};
+        for (const TRemoval& R : Notes.Removals)
+            ++Start[R.Y];
+        for (size_t Y = 1, At = 0; Y <= 9; ++Y) {
+            const size_t N = Start[Y];
+            Start[Y] = At;
+            At += N;
+        }
+        Explanation.Removals.resize(Notes.Removals.size());
+        for (const TRemoval& R : Notes.Removals)
+            Explanation.Removals[Start[R.Y]++] = R;
+        Notes.Removals.clear();
+    }
     if (Kind == TStepKind::Checked) {
         Explanation.CombinationRan = Notes.CombinationRan;
         Explanation.Filled = std::move(Notes.Filled);

@@ -5,6 +5,8 @@
 #include "StepRecording.h"
 
 #include <bit>
+#include <optional>
+#include <type_traits>
 
 bool TSolveWorkArea::ReduceCandidates()
 {
@@ -18,24 +20,35 @@ bool TSolveWorkArea::ReduceCandidates()
         Row[I] = DigitBits::Of(RowDigits[I]);
         Block[I] = DigitBits::Of(BlockDigits[I]);
     }
-    bool Changed = false;
     TStepExplanation* const Notes = FSolver.StepNotes();
-    for (int X = 1; X <= 9; ++X) {
-        for (int Y = 1; Y <= 9; ++Y) {
-            TSudokuCell& Cell = FGrid[X][Y];
-            const DigitBits::TBits Had = DigitBits::Of(Cell.Candidates);
-            const DigitBits::TBits Keeps = Had & ~(Column[X] | Row[Y] | Block[BlockOf[Y][X]]);
-            if (Keeps != Had) {
-                DigitBits::Assign(Cell.Candidates, Keeps);
-                Changed = true;
-                // A cell that holds a digit only loses its own, which
-                // explains nothing.
-                if (Notes != nullptr && Cell.Value == 0)
-                    StepRecording::NoteRemovals(*Notes, FGrid, static_cast<std::uint8_t>(X), static_cast<std::uint8_t>(Y),
-                                                Had & ~Keeps, Column[X], Row[Y], Block[BlockOf[Y][X]]);
+    std::optional<StepRecording::THolders> Holders;
+    if (Notes != nullptr)
+        Holders.emplace(FGrid);
+    // One pass for each case, so that the pass without steps is the loop
+    // alone, with nothing in it that could keep the compiler from it.
+    const auto Pass = [&](auto Recording) {
+        bool Changed = false;
+        for (int X = 1; X <= 9; ++X) {
+            for (int Y = 1; Y <= 9; ++Y) {
+                TSudokuCell& Cell = FGrid[X][Y];
+                const DigitBits::TBits Had = DigitBits::Of(Cell.Candidates);
+                const DigitBits::TBits Keeps = Had & ~(Column[X] | Row[Y] | Block[BlockOf[Y][X]]);
+                if (Keeps != Had) {
+                    DigitBits::Assign(Cell.Candidates, Keeps);
+                    Changed = true;
+                    // A cell that holds a digit only loses its own, which
+                    // explains nothing.
+                    if constexpr (decltype(Recording)::value)
+                        if (Cell.Value == 0)
+                            StepRecording::NoteRemovals(*Notes, *Holders, static_cast<std::uint8_t>(X),
+                                                        static_cast<std::uint8_t>(Y), Had & ~Keeps, Column[X], Row[Y],
+                                                        Block[BlockOf[Y][X]]);
+                }
             }
         }
-    }
+        return Changed;
+    };
+    const bool Changed = Notes != nullptr ? Pass(std::true_type{}) : Pass(std::false_type{});
     if (Changed)
         FSolver.AddStep(TStepKind::Elimination);
     return Changed;
@@ -60,7 +73,7 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
         const DigitBits::TBits Bits = DigitBits::Of(Candidates);
         if (std::has_single_bit(Bits)) {
             Changed = true;
-            if (Notes != nullptr)
+            if (Notes != nullptr) [[unlikely]]
                 StepRecording::NoteLastCandidate(*Notes, Node->X, Node->Y, DigitBits::Highest(Bits));
             Node = PlaceDigit(Node, DigitBits::Highest(Bits));
         } else {
@@ -73,7 +86,7 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
     // Hidden singles: the only open cell of a unit that still has a digit.
     auto Settle = [&](TSudokuCell& Cell, std::uint8_t D, TUnitKind Unit, int I) {
         if (Cell.Candidates[D] && Cell.OpenCell != nullptr) {
-            if (Notes != nullptr)
+            if (Notes != nullptr) [[unlikely]]
                 StepRecording::NoteOnlyPlace(*Notes, *Cell.OpenCell, D, Unit, I);
             PlaceDigit(Cell.OpenCell, D);
             Changed = true;

@@ -118,7 +118,7 @@ bool TSudokuSolver::SolveGrid()
     CombinationSolveNeeded = false;
     // Nothing noted by a solve that was stopped carries over to this one.
     if (TStepExplanation* Notes = StepNotes())
-        *Notes = {};
+        StepRecording::ClearNotes(*Notes);
     {
         // The work area starts with every table false and an empty list; its
         // nodes are freed when it goes out of scope, also on an error.
