@@ -1,8 +1,12 @@
 #pragma once
 // One front for a solve: set a solver up from a few options, load nine lines
-// of puzzle text, solve, and read the outcome. The window, the batch tool,
-// the benchmarks, the tests and the fuzzers all solve through it, so the
-// order of those steps and the errors they catch are written once.
+// of puzzle text, solve, and read the outcome. The batch tool, the
+// benchmarks, the tests and the fuzzers solve through RunSolve, so the order
+// of those steps and the errors they catch are written once. The window only
+// sets its solver up with ApplySolveOptions, then loads and solves it itself:
+// its step viewer must hold the solver before the text is loaded, and an
+// error must leave the click's handler as an exception, for the window's
+// error box, after the viewer has shown what the solver holds.
 
 #include "SudokuSolverClasses.h"
 
@@ -22,7 +26,7 @@ struct TSolveOptions {
     TSearchMethod Search = TSearchMethod::Pruned;
     // When not 0, the complete grids that keep the givens are counted, up
     // to this many, after a solve that raised nothing.
-    unsigned SolutionLimit = 0;
+    std::uint64_t SolutionLimit = 0;
     // A bound on the search's nodes, for tests; 0 for none. Reaching it
     // stops the solve as the stop flag does.
     std::uint64_t SearchNodeLimit = 0;
@@ -36,7 +40,9 @@ struct TSolveOutcome {
     bool DeductionSolveNeeded = false;
     bool CombinationSolveNeeded = false;
     int StepCount = 0;
-    std::uint32_t MicroSeconds = 0;
+    // The solve's time: the engine's own reading, in 64 bits where the
+    // solver keeps only the low 32 (which wrap after 71 minutes 35 seconds).
+    std::uint64_t MicroSeconds = 0;
     std::vector<std::string> Result; // the result text, unless an error or a stop ended the solve
     // With a SolutionLimit: the count, and whether it reached the limit
     // (there may be more). A stop during the count stops the solve.
