@@ -8,6 +8,7 @@
 // ORVI_DIFFERENTIAL_SEED changes the seed.
 
 #include "ExplanationChecker.h"
+#include "PuzzleFiles.h"
 #include "SolutionRules.h"
 #include "SolverTestSupport.h"
 
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 
 namespace {
@@ -27,25 +27,7 @@ std::uint64_t EnvNumber(const char* Name, std::uint64_t Default)
     return Text != nullptr && *Text != '\0' ? std::strtoull(Text, nullptr, 10) : Default;
 }
 
-std::vector<std::string> PuzzleLines(const std::string& Path)
-{
-    std::vector<std::string> Lines;
-    std::ifstream In(Path);
-    for (std::string Line; std::getline(In, Line);)
-        if (Line.size() == 81 && Line[0] != '#') {
-            std::replace(Line.begin(), Line.end(), '.', '0');
-            Lines.push_back(Line);
-        }
-    return Lines;
-}
-
-Samples::TLines NineLines(const std::string& P)
-{
-    Samples::TLines Lines;
-    for (size_t Y = 0; Y < 9; ++Y)
-        Lines.push_back(P.substr(9 * Y, 9));
-    return Lines;
-}
+using Samples::NineLines;
 
 std::uint64_t SolutionsOf(const std::string& P, std::uint64_t Limit)
 {
@@ -112,14 +94,14 @@ TEST(ExplanationCheck, SamplesHardFileAndQqwingPuzzles)
         CheckPuzzle(P, Solution, "sample", Tally);
         ASSERT_FALSE(HasFatalFailure());
     }
-    const auto Hard = PuzzleLines(ORVI_BENCH_DATA_DIR "/hard.txt");
+    const auto Hard = Samples::ReadPuzzleFile(ORVI_BENCH_DATA_DIR "/hard.txt");
     ASSERT_GE(Hard.size(), 100u);
     for (const auto& P : Hard) {
         CheckPuzzle(P, OnlySolution(P), "hard.txt", Tally);
         ASSERT_FALSE(HasFatalFailure());
     }
-    const auto Expert = PuzzleLines(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.txt");
-    const auto Solutions = PuzzleLines(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.solutions.txt");
+    const auto Expert = Samples::ReadPuzzleFile(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.txt");
+    const auto Solutions = Samples::ReadPuzzleFile(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.solutions.txt");
     ASSERT_EQ(Expert.size(), Solutions.size());
     const size_t Cap = std::min<size_t>(Expert.size(), EnvNumber("ORVI_DIFFERENTIAL_CASES", 3000));
     for (size_t I = 0; I < Cap; ++I) {
@@ -156,7 +138,7 @@ std::string DigPuzzle(const std::string& Grid, std::mt19937& Random)
 
 TEST(ExplanationCheck, GeneratedPuzzles)
 {
-    const auto Grids = PuzzleLines(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.solutions.txt");
+    const auto Grids = Samples::ReadPuzzleFile(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.solutions.txt");
     ASSERT_FALSE(Grids.empty());
     std::mt19937 Random(static_cast<std::mt19937::result_type>(EnvNumber("ORVI_DIFFERENTIAL_SEED", 20261223)));
     const std::uint64_t Cases = EnvNumber("ORVI_DIFFERENTIAL_CASES", 3000);

@@ -2,11 +2,11 @@
 // small grids that show each rule, and nothing of a solve changed by it.
 
 #include "ExplanationChecker.h"
+#include "PuzzleFiles.h"
 #include "WorkAreaFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 namespace {
 
@@ -244,32 +244,18 @@ TEST(StepExplanation, SecondSolveStartsWithNothingNoted)
     EXPECT_EQ(Solver->GetStepExplanation(First).Kind, Prepared);
 }
 
-std::vector<std::string> PuzzleFile(const char* Path)
-{
-    std::vector<std::string> Lines;
-    std::ifstream In(Path);
-    for (std::string Line; std::getline(In, Line);)
-        if (Line.size() == 81 && Line[0] != '#') {
-            std::replace(Line.begin(), Line.end(), '.', '0');
-            Lines.push_back(Line);
-        }
-    return Lines;
-}
-
 // Recording explanations changes nothing a solve gives: with steps on and
 // off, every option set, the same outcome and the same live grid; with
 // steps on, one explanation per step.
 TEST(StepExplanation, StepsOnAndOffGiveTheSameSolve)
 {
-    std::vector<std::string> Puzzles = PuzzleFile(ORVI_BENCH_DATA_DIR "/hard.txt");
+    std::vector<std::string> Puzzles = Samples::ReadPuzzleFile(ORVI_BENCH_DATA_DIR "/hard.txt");
     ASSERT_GE(Puzzles.size(), 100u);
     for (const auto* Sample : {&Samples::Facile, &Samples::Moyen, &Samples::Difficile, &Samples::TresDifficile,
                                &Samples::EscargotKZ, &Samples::EasterMonster, &Samples::FacileSolution})
         Puzzles.push_back(Samples::OneLine(*Sample));
     for (const std::string& P : Puzzles) {
-        Samples::TLines Lines;
-        for (size_t Y = 0; Y < 9; ++Y)
-            Lines.push_back(P.substr(9 * Y, 9));
+        const Samples::TLines Lines = Samples::NineLines(P);
         for (const bool Deduction : {true, false})
             for (const bool Combination : {true, false}) {
                 const TStringList Text(Lines);
