@@ -66,8 +66,7 @@ struct TFilledCell {
 
 struct TStepExplanation {
     TStepKind Kind = TStepKind::Prepared;
-    // NakedSingles and HiddenSingles: the cells settled, in the order the
-    // pass settled them.
+    // NakedSingles and HiddenSingles: the cells settled, in row order.
     std::vector<TPlacement> Placements;
     // Elimination: the candidates removed from cells without a digit, in
     // row order, digits ascending. (A cell that holds a digit keeps it as

@@ -1,44 +1,48 @@
 #pragma once
-// How the solve's passes note what they do, for the explanation of the step
+// How the solve's passes note what they did, for the explanation of the step
 // they record. Only called while steps are kept: the passes reach the notes
-// through the solver, which hands them out only then.
+// through the solver, which hands them out only then. Each pass notes
+// before and after its sweep, from the work area's own tables, never inside
+// it: the sweep without steps is the same code as if nothing were noted.
 
 #include "StepExplanation.h"
 #include "SudokuSolverClasses.h"
 
-#include <array>
+#include <vector>
 
 namespace StepRecording {
 
-// Where each unit holds each digit, read off a grid once for a whole
-// elimination pass: Cell[kind][index][digit] is the (X, Y) of the first
-// cell of the unit that holds the digit, or (0, 0).
-struct THolders {
-    std::array<std::array<std::array<std::pair<std::uint8_t, std::uint8_t>, 10>, 10>, 3> Cell{};
+// [unit 1..9][digit 1..9], as the work area's digit and count tables.
+using TDigitTable = TArray1<TDigitSet, 9>;
+using TCountTable = TArray1<TArray1<std::uint8_t, 9>, 9>;
+// The candidates of every cell, [X][Y].
+using TCandidates = TArray1<TArray1<TDigitSet, 9>, 9>;
 
-    explicit THolders(const TSudokuGrid& Grid);
-    std::pair<std::uint8_t, std::uint8_t> Of(TUnit Unit, std::uint8_t Digit) const
-    {
-        return Cell[static_cast<size_t>(Unit.Kind)][Unit.Index][Digit];
-    }
-};
+TCandidates CandidatesOf(const TSudokuGrid& Grid);
 
-// Notes that the digits of Removed (bit d - 1 for digit d) left cell (X, Y)
-// in an elimination pass whose tables placed the digits of ColumnBits in
-// its column, RowBits in its row and BlockBits in its block; Holders tells
-// in which cell each placed digit is.
-void NoteRemovals(TStepExplanation& Notes, const THolders& Holders, std::uint8_t X, std::uint8_t Y, unsigned Removed,
-                  unsigned ColumnBits, unsigned RowBits, unsigned BlockBits);
+// After an elimination pass: notes every candidate that left a cell without
+// a digit since Before, with the unit that removed it (the digit tables
+// Column, Row and Block are those the pass removed by) and the cell of that
+// unit that holds the digit.
+void NoteRemovals(TStepExplanation& Notes, const TSudokuGrid& Grid, const TCandidates& Before,
+                  const TDigitTable& Column, const TDigitTable& Row, const TDigitTable& Block);
 
-inline void NoteLastCandidate(TStepExplanation& Notes, std::uint8_t X, std::uint8_t Y, std::uint8_t Digit)
-{
-    Notes.Placements.push_back({X, Y, Digit, TSettleRule::LastCandidate, {}});
-}
+// Lists the cells of the open list from Head on into Cells, as (X, Y).
+using TCellList = std::vector<std::pair<std::uint8_t, std::uint8_t>>;
+void ListOpenCells(TCellList& Cells, const TOpenCell* Head);
 
-inline void NoteOnlyPlace(TStepExplanation& Notes, const TOpenCell& Cell, std::uint8_t Digit, TUnitKind Kind, int Index)
-{
-    Notes.Placements.push_back({Cell.X, Cell.Y, Digit, TSettleRule::OnlyPlace, {Kind, static_cast<std::uint8_t>(Index)}});
-}
+// After the naked-single walk: notes the cells of Open that it settled, each
+// by its last candidate, and drops them from Open.
+void NoteWalk(TStepExplanation& Notes, const TSudokuGrid& Grid, TCellList& Open);
+
+// After the hidden-single scan: notes the cells of Open (those the walk
+// left open) that it settled. A cell's unit is the one the scan met first
+// among those where it was the only place of its digit: the scan goes unit
+// number by unit number, and column, row, block at each number, and the
+// first such unit for the digit settles the cell. The counts are those of
+// the pass.
+void NoteScan(TStepExplanation& Notes, const TSudokuGrid& Grid, const TCellList& Open, const TCountTable& Column,
+              const TCountTable& Row, const TCountTable& Block);
 
 // Empties the notes for a new solve, keeping room for a pass's notes.
 void ClearNotes(TStepExplanation& Notes);

@@ -5,8 +5,7 @@
 #include "StepRecording.h"
 
 #include <bit>
-#include <optional>
-#include <type_traits>
+#include <memory>
 
 bool TSolveWorkArea::ReduceCandidates()
 {
@@ -20,35 +19,26 @@ bool TSolveWorkArea::ReduceCandidates()
         Row[I] = DigitBits::Of(RowDigits[I]);
         Block[I] = DigitBits::Of(BlockDigits[I]);
     }
+    // With steps kept, what the pass removes is read off the candidates
+    // before it and after it.
     TStepExplanation* const Notes = FSolver.StepNotes();
-    std::optional<StepRecording::THolders> Holders;
+    std::unique_ptr<const StepRecording::TCandidates> Before;
     if (Notes != nullptr)
-        Holders.emplace(FGrid);
-    // One pass for each case, so that the pass without steps is the loop
-    // alone, with nothing in it that could keep the compiler from it.
-    const auto Pass = [&](auto Recording) {
-        bool Changed = false;
-        for (int X = 1; X <= 9; ++X) {
-            for (int Y = 1; Y <= 9; ++Y) {
-                TSudokuCell& Cell = FGrid[X][Y];
-                const DigitBits::TBits Had = DigitBits::Of(Cell.Candidates);
-                const DigitBits::TBits Keeps = Had & ~(Column[X] | Row[Y] | Block[BlockOf[Y][X]]);
-                if (Keeps != Had) {
-                    DigitBits::Assign(Cell.Candidates, Keeps);
-                    Changed = true;
-                    // A cell that holds a digit only loses its own, which
-                    // explains nothing.
-                    if constexpr (decltype(Recording)::value)
-                        if (Cell.Value == 0)
-                            StepRecording::NoteRemovals(*Notes, *Holders, static_cast<std::uint8_t>(X),
-                                                        static_cast<std::uint8_t>(Y), Had & ~Keeps, Column[X], Row[Y],
-                                                        Block[BlockOf[Y][X]]);
-                }
+        Before = std::make_unique<const StepRecording::TCandidates>(StepRecording::CandidatesOf(FGrid));
+    bool Changed = false;
+    for (int X = 1; X <= 9; ++X) {
+        for (int Y = 1; Y <= 9; ++Y) {
+            TSudokuCell& Cell = FGrid[X][Y];
+            const DigitBits::TBits Had = DigitBits::Of(Cell.Candidates);
+            const DigitBits::TBits Keeps = Had & ~(Column[X] | Row[Y] | Block[BlockOf[Y][X]]);
+            if (Keeps != Had) {
+                DigitBits::Assign(Cell.Candidates, Keeps);
+                Changed = true;
             }
         }
-        return Changed;
-    };
-    const bool Changed = Notes != nullptr ? Pass(std::true_type{}) : Pass(std::false_type{});
+    }
+    if (Notes != nullptr)
+        StepRecording::NoteRemovals(*Notes, FGrid, *Before, ColumnDigits, RowDigits, BlockDigits);
     if (Changed)
         FSolver.AddStep(TStepKind::Elimination);
     return Changed;
@@ -60,7 +50,11 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
     RowCount = {};
     BlockCount = {};
     bool Changed = false;
+    // With steps kept, the cells each part settled are the open cells it
+    // closed.
     TStepExplanation* const Notes = FSolver.StepNotes();
+    if (Notes != nullptr)
+        StepRecording::ListOpenCells(FSolver.FNotedCells, First);
 
     // Naked singles. Every open cell is counted before it is tested, so the
     // counts of the hidden-single scan are those of the start of the pass.
@@ -73,21 +67,19 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
         const DigitBits::TBits Bits = DigitBits::Of(Candidates);
         if (std::has_single_bit(Bits)) {
             Changed = true;
-            if (Notes != nullptr) [[unlikely]]
-                StepRecording::NoteLastCandidate(*Notes, Node->X, Node->Y, DigitBits::Highest(Bits));
             Node = PlaceDigit(Node, DigitBits::Highest(Bits));
         } else {
             Node = Node->Next;
         }
     }
+    if (Notes != nullptr)
+        StepRecording::NoteWalk(*Notes, FGrid, FSolver.FNotedCells);
     if (Changed)
         FSolver.AddStep(TStepKind::NakedSingles);
 
     // Hidden singles: the only open cell of a unit that still has a digit.
-    auto Settle = [&](TSudokuCell& Cell, std::uint8_t D, TUnitKind Unit, int I) {
+    auto Settle = [&](TSudokuCell& Cell, std::uint8_t D) {
         if (Cell.Candidates[D] && Cell.OpenCell != nullptr) {
-            if (Notes != nullptr) [[unlikely]]
-                StepRecording::NoteOnlyPlace(*Notes, *Cell.OpenCell, D, Unit, I);
             PlaceDigit(Cell.OpenCell, D);
             Changed = true;
         }
@@ -105,20 +97,22 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
             const DigitBits::TBits Bit = Left & (0u - Left);
             if (InColumn & Bit)
                 for (int Y = 1; Y <= 9; ++Y)
-                    Settle(FGrid[I][Y], D, TUnitKind::Column, I);
+                    Settle(FGrid[I][Y], D);
             if (InRow & Bit)
                 for (int X = 1; X <= 9; ++X)
-                    Settle(FGrid[X][I], D, TUnitKind::Row, I);
+                    Settle(FGrid[X][I], D);
             if (InBlock & Bit) {
                 const TBlockBounds& B = BlockBounds[I];
                 for (int X = B.FromX; X <= B.ToX; ++X)
                     for (int Y = B.FromY; Y <= B.ToY; ++Y)
-                        Settle(FGrid[X][Y], D, TUnitKind::Block, I);
+                        Settle(FGrid[X][Y], D);
             }
         }
     }
     // Changed covers the walk too: a pass that settled cells only in the
     // walk records the same grid twice.
+    if (Notes != nullptr)
+        StepRecording::NoteScan(*Notes, FGrid, FSolver.FNotedCells, ColumnCount, RowCount, BlockCount);
     if (Changed)
         FSolver.AddStep(TStepKind::HiddenSingles);
     return Changed;

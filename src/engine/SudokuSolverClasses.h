@@ -161,6 +161,8 @@ private:
     TObjectList<TSudokuGrid> FSteps; // the recorded steps, owned
     TObjectList<TStepExplanation> FExplanations; // one per step, the same numbers
     TStepExplanation FNotes; // what the pass in progress did
+    // The cells a singles pass found open, to tell which it settled.
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> FNotedCells;
 
 public:
     bool KeepStep = false;
