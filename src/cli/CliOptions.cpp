@@ -132,6 +132,9 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
             return UsageError(std::move(Parsed), "unknown option '" + SanitizeForTerminal(A) + "'");
         }
     }
+    // Only what is printed is explained: the explanations cost more than
+    // the steps' grids.
+    O.Solve.ExplainSteps = O.Explain || O.Json;
     return Parsed;
 }
 

@@ -59,5 +59,6 @@ void TSudokuSolver::AddStep(TStepKind Kind)
     if (!KeepStep)
         return;
     FSteps.Add(std::make_unique<TSudokuGrid>(FGrid));
-    FExplanations.Add(std::make_unique<TStepExplanation>(StepRecording::TakeNotes(FNotes, Kind, FGrid)));
+    if (!NoExplanations)
+        FExplanations.Add(std::make_unique<TStepExplanation>(StepRecording::TakeNotes(FNotes, Kind, FGrid)));
 }

@@ -140,8 +140,10 @@ public:
     TByteDynArray GetStepCandidates(int Step, std::uint8_t X, std::uint8_t Y) const;
     int StepCount() const;
     // Why step Step looks as it does; the same index error as the step
-    // list outside 0..StepCount()-1, so every number when no step was kept.
+    // list outside 0..ExplanationCount()-1. Every recorded step has one,
+    // unless NoExplanations was set.
     const TStepExplanation& GetStepExplanation(int Step) const;
+    int ExplanationCount() const;
 
     // Read-only view of the live grid, for callers that inspect a whole solve.
     const TSudokuGrid& Grid() const { return FGrid; }
@@ -154,7 +156,7 @@ private:
     // Where the passes note what they do for the next step's explanation:
     // only while steps are kept, so that a solve without steps does no
     // more than test for null.
-    TStepExplanation* StepNotes() { return KeepStep ? &FNotes : nullptr; }
+    TStepExplanation* StepNotes() { return KeepStep && !NoExplanations ? &FNotes : nullptr; }
 
     TSudokuGrid FGrid{};
     std::uint32_t FMicroSeconds = 0;
@@ -170,6 +172,8 @@ public:
     bool DeductionSolveNeeded = false;
     bool AllowCombinationSolve = false;
     bool CombinationSolveNeeded = false;
+    // When set, steps are recorded without their explanations.
+    bool NoExplanations = false;
     // When set, and set to true while a solve runs, Solve raises
     // ESolveStopped soon after; a solve that is not stopped is unchanged.
     const std::atomic<bool>* StopFlag = nullptr;

@@ -52,3 +52,8 @@ const TStepExplanation& TSudokuSolver::GetStepExplanation(int Step) const
 {
     return FExplanations.Items(Step);
 }
+
+int TSudokuSolver::ExplanationCount() const
+{
+    return FExplanations.Count();
+}

@@ -134,7 +134,7 @@ QString TSudokuDesignController::GetCandidatesText(int Step, std::uint8_t X, std
 
 const TStepExplanation* TSudokuDesignController::GetStepExplanation(int Step) const
 {
-    if (FSolver == nullptr || !FSolver->KeepStep || Step < 0 || Step >= FSolver->StepCount())
+    if (FSolver == nullptr || !FSolver->KeepStep || Step < 0 || Step >= FSolver->ExplanationCount())
         return nullptr;
     return &FSolver->GetStepExplanation(Step);
 }

@@ -309,6 +309,10 @@ TEST(ExplainJsonOptions, Parsed)
     EXPECT_TRUE(Json.Json && !Json.Report && !Json.Explain);
     EXPECT_EQ(Json.Files, std::vector<std::string>{"f.txt"});
     EXPECT_FALSE(ParseCommandLine({"--json=1"}).Ok);
+    // The solver explains its steps only where they are printed.
+    EXPECT_FALSE(ParseCommandLine({"--steps"}).Options.Solve.ExplainSteps);
+    EXPECT_TRUE(Explain.Solve.ExplainSteps);
+    EXPECT_TRUE(Json.Solve.ExplainSteps);
     EXPECT_FALSE(ParseCommandLine({"--explained"}).Ok);
     for (const char* Option : {"--explain", "--json"})
         EXPECT_NE(HelpText().find(std::string("  ") + Option + " "), std::string::npos) << Option;

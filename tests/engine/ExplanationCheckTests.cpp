@@ -3,8 +3,9 @@
 // qqwing puzzles, and generated puzzles with one solution, with many and
 // with none, under each set of options that records steps.
 //
-// ORVI_DIFFERENTIAL_CASES caps the generated puzzles (default 3000) as it
-// does for the searches' differential test, so that valgrind runs few;
+// ORVI_DIFFERENTIAL_CASES caps the generated puzzles (default 3000), and
+// the puzzles taken from each file, as it does for the searches'
+// differential test, so that valgrind runs few;
 // ORVI_DIFFERENTIAL_SEED changes the seed.
 
 #include "ExplanationChecker.h"
@@ -96,15 +97,15 @@ TEST(ExplanationCheck, SamplesHardFileAndQqwingPuzzles)
     }
     const auto Hard = Samples::ReadPuzzleFile(ORVI_BENCH_DATA_DIR "/hard.txt");
     ASSERT_GE(Hard.size(), 100u);
-    for (const auto& P : Hard) {
-        CheckPuzzle(P, OnlySolution(P), "hard.txt", Tally);
+    const size_t Cap = EnvNumber("ORVI_DIFFERENTIAL_CASES", 3000);
+    for (size_t I = 0; I < std::min(Hard.size(), Cap); ++I) {
+        CheckPuzzle(Hard[I], OnlySolution(Hard[I]), "hard.txt", Tally);
         ASSERT_FALSE(HasFatalFailure());
     }
     const auto Expert = Samples::ReadPuzzleFile(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.txt");
     const auto Solutions = Samples::ReadPuzzleFile(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.solutions.txt");
     ASSERT_EQ(Expert.size(), Solutions.size());
-    const size_t Cap = std::min<size_t>(Expert.size(), EnvNumber("ORVI_DIFFERENTIAL_CASES", 3000));
-    for (size_t I = 0; I < Cap; ++I) {
+    for (size_t I = 0; I < std::min(Expert.size(), Cap); ++I) {
         CheckPuzzle(Expert[I], Solutions[I], "qqwing-expert-1000.txt", Tally);
         ASSERT_FALSE(HasFatalFailure());
     }

@@ -201,9 +201,24 @@ TEST(StepExplanation, NoStepNoExplanation)
     auto Solver = MakeLoadedSolver(Samples::Facile, Phases(true, true, false));
     ASSERT_TRUE(Solver->Solve());
     EXPECT_THROW(Solver->GetStepExplanation(0), EListError);
+    // Steps kept without their explanations: the same steps, none explained.
+    TSolveOptions Unexplained = Phases(true, true);
+    Unexplained.ExplainSteps = false;
+    auto Bare = MakeLoadedSolver(Samples::Facile, Unexplained);
+    ASSERT_TRUE(Bare->Solve());
+    EXPECT_EQ(Bare->ExplanationCount(), 0);
+    EXPECT_THROW(Bare->GetStepExplanation(0), EListError);
     auto Kept = MakeLoadedSolver(Samples::Facile, Phases(true, true));
     ASSERT_TRUE(Kept->Solve());
     const int N = Kept->StepCount();
+    EXPECT_EQ(Kept->ExplanationCount(), N);
+    ASSERT_EQ(Bare->StepCount(), N);
+    for (int K = 0; K < N; ++K)
+        for (std::uint8_t Y = 1; Y <= 9; ++Y)
+            for (std::uint8_t X = 1; X <= 9; ++X) {
+                EXPECT_EQ(Bare->GetStepValue(K, X, Y), Kept->GetStepValue(K, X, Y));
+                EXPECT_EQ(Bare->GetStepCandidates(K, X, Y), Kept->GetStepCandidates(K, X, Y));
+            }
     EXPECT_NO_THROW(Kept->GetStepExplanation(N - 1));
     try {
         Kept->GetStepExplanation(N);

@@ -566,6 +566,16 @@ private slots:
         QCOMPARE(Label->text(), QString());
         SolveShown(Samples::Facile);
         QVERIFY(Label->text().startsWith(QStringLiteral("Étape 14 sur 14")));
+        // Steps kept without explanations: the steps show, nothing is told
+        // or marked.
+        SolveShown(Samples::Facile, {.ExplainSteps = false});
+        QCOMPARE(Label->text(), QString());
+        Bar->SetPosition(3);
+        QCOMPARE(CellTexts(*Grid).count(QStringLiteral("0")), 45 - 18);
+        const QImage Image = Grid->grab().toImage();
+        for (int Cell = 0; Cell < 81; ++Cell)
+            QCOMPARE(PixelsOfColour(Image, *Grid, Cell % 9, Cell / 9, TSudokuDesignController::SettledFill), 0);
+        SolveShown(Samples::Facile);
         Viewer->SetStepLabel(nullptr);
         Bar->SetPosition(0);
         QVERIFY(Label->text().startsWith(QStringLiteral("Étape 14 sur 14")));
