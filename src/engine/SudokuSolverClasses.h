@@ -154,8 +154,8 @@ private:
     static void FreeOpenCells(TOpenCell* Node);
 
     // Where the passes note what they do for the next step's explanation:
-    // only while steps are kept, so that a solve without steps does no
-    // more than test for null.
+    // only while steps are kept and explained, so that a solve without
+    // them does no more than test for null.
     TStepExplanation* StepNotes() { return KeepStep && !NoExplanations ? &FNotes : nullptr; }
 
     TSudokuGrid FGrid{};
@@ -172,7 +172,9 @@ public:
     bool DeductionSolveNeeded = false;
     bool AllowCombinationSolve = false;
     bool CombinationSolveNeeded = false;
-    // When set, steps are recorded without their explanations.
+    // When set, steps are recorded without their explanations. Set it, or
+    // not, for every solve of a solver alike: the explanations have the
+    // steps' numbers only when all of them have one.
     bool NoExplanations = false;
     // When set, and set to true while a solve runs, Solve raises
     // ESolveStopped soon after; a solve that is not stopped is unchanged.
