@@ -9,6 +9,30 @@
 
 #include <QLocale>
 
+namespace {
+
+// A puzzle as players pass it around, one line of 81 characters with 0 or
+// "." for an empty cell, becomes the nine lines of nine digits that the
+// loader reads. Any other text is left as it is, for the loader to judge.
+QString PuzzleLinesOf(const QString& Text)
+{
+    const QStringView Line = QStringView(Text).trimmed();
+    if (Line.size() != 81)
+        return Text;
+    QString Lines;
+    for (qsizetype I = 0; I < Line.size(); ++I) {
+        const QChar C = Line[I];
+        if (C != u'.' && (C < u'0' || C > u'9'))
+            return Text;
+        if (I > 0 && I % 9 == 0)
+            Lines += u'\n';
+        Lines += C == u'.' ? QChar(u'0') : C;
+    }
+    return Lines;
+}
+
+}
+
 TFrmSudoku::TFrmSudoku(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TFrmSudoku>())
 {
     InstallFontSubstitutes();
@@ -27,6 +51,7 @@ TFrmSudoku::TFrmSudoku(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<U
     for (TMemo* Sample : {ui->MemoFacile, ui->MemoMoyen, ui->MemoDifficile, ui->MemoTresDifficile,
                           ui->MemoEscargotKZ, ui->MemoEasterMonster})
         Sample->SetOnDblClick([this](QObject* Sender) { MemosSamplesDblClick(Sender); });
+    ui->MemoInput->SetPasteFilter(PuzzleLinesOf);
 }
 
 TFrmSudoku::~TFrmSudoku()
