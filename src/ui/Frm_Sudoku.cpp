@@ -7,6 +7,7 @@
 #include "SudokuDesignController.h"
 #include "ui_Frm_Sudoku.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 
 namespace {
@@ -39,6 +40,12 @@ TFrmSudoku::TFrmSudoku(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<U
     ui->setupUi(this);
     ApplyFontHeights(this);
     move(314, 137);
+    // The title is empty until Button1 writes in it. Qt's X11 and Wayland
+    // windows show the program's name for an empty title unless a display
+    // name is set, and append a display name to any other title unless the
+    // title ends with it: an empty display name does neither. The error
+    // boxes keep the program's name, which they are given themselves.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
 
     // Qt carries no exception out of a handler: each one runs inside
     // RunEventHandler, which shows what escapes.
