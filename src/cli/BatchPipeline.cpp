@@ -1,5 +1,7 @@
 #include "BatchPipeline.h"
 
+#include "ExitStatus.h"
+#include "ProgramName.h"
 #include "PuzzleText.h"
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace {
 // in memory.
 size_t RingSize(const TCliOptions& Options, unsigned Threads)
 {
-    if (Options.Steps && Options.KeepStep)
+    if (Options.Steps && Options.Solve.KeepStep)
         return std::clamp<size_t>(16 * static_cast<size_t>(Threads), 16, 256);
     return 4096;
 }
@@ -31,12 +33,13 @@ std::optional<TFileIdentity> RegularFileIdentity(const TOutput& Output)
 
 }
 
-TBatchPipeline::TBatchPipeline(const TCliOptions& Options, TBatchIo& Io, const TPuzzleSolver& Solver)
-    : FOptions(Options), FIo(Io), FSolver(Solver), FStart(std::chrono::steady_clock::now()), FSignals(FWake),
-      FWriter(Io.Out, Io.Err, IsStreaming(Io.Out)), FInput(Options.Files, Io.StdinFd, RegularFileIdentity(Io.Out)),
-      FSlots(new TSlot[RingSize(Options, ResolveJobs(Options))]),
-      FPool(RingSize(Options, ResolveJobs(Options)),
-            [this](std::uint64_t Seq, const std::atomic<bool>& Stop) { return SolveSlot(Seq, Stop); }, FWake)
+TBatchPipeline::TBatchPipeline(const TCliOptions& Options, TBatchIo& Io, TPuzzleSolver Solver)
+    : FOptions(Options), FSolver(std::move(Solver)), FFormat(MakeOutputFormat(Options)),
+      FThreads(ResolveJobs(Options)), FRingSize(RingSize(Options, FThreads)), FStart(std::chrono::steady_clock::now()),
+      FSignals(FWake), FWriter(Io.Out, Io.Err, IsStreaming(Io.Out)),
+      FInput(Options.Files, Io.StdinFd, RegularFileIdentity(Io.Out)), FSlots(new TSlot[FRingSize]),
+      FPool(FRingSize, [this](std::uint64_t Seq, const std::atomic<bool>& Stop) { return SolveSlot(Seq, Stop); },
+            FWake)
 {
 }
 
@@ -54,7 +57,7 @@ int TBatchPipeline::Run()
 
 bool TBatchPipeline::StartThreads()
 {
-    const unsigned Wanted = ResolveJobs(FOptions);
+    const unsigned Wanted = FThreads;
     const unsigned Started = FPool.Start(Wanted);
     if (Started == Wanted)
         return true;
@@ -92,17 +95,19 @@ TSolvePool::TEnd TBatchPipeline::SolveSlot(std::uint64_t Seq, const std::atomic<
 {
     TSlot& S = Slot(Seq);
     try {
-        S.Outcome = FSolver(S.Item.Text, FOptions, &Stop);
+        S.Outcome = FSolver(S.Item.Text, FOptions.Solve, &Stop);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& E) {
         // Not the engine's own error, nor a lack of memory: this puzzle
         // fails, the others go on.
-        S.Outcome = TPuzzleOutcome{};
-        S.Outcome.Error = true;
-        S.Outcome.Message = SanitizeForTerminal(E.what());
+        S.Outcome = FailedPuzzle(E.what());
     }
-    return S.Outcome.Stopped ? TSolvePool::TEnd::Stopped : TSolvePool::TEnd::Known;
+    // Formatted here, on the solving thread, so that the solver and its
+    // steps need not wait in the ring for the writer.
+    S.Text = FFormat->Format(S.Item.PuzzleNumber, S.Outcome);
+    S.Outcome.Solver.reset();
+    return S.Outcome.Solve.Stopped ? TSolvePool::TEnd::Stopped : TSolvePool::TEnd::Known;
 }
 
 void TBatchPipeline::ReadInput()
@@ -152,12 +157,12 @@ void TBatchPipeline::WriteSlot(const TSlot& S)
     }
     const TPuzzleOutcome& O = S.Outcome;
     FTotals.Add(O);
-    FWriter.ToOut(ResultOutput(S.Item.PuzzleNumber, O, FOptions));
+    FWriter.ToOut(S.Text.Line);
     // The report line has the puzzle's number; this names its file and
     // line, in every mode.
-    if (O.Error)
-        FWriter.ToErr(Diagnostic(FInput.Name(S.Item.File) + ":" + std::to_string(S.Item.LineNumber), O.Message));
-    FWriter.ToOut(O.StepLines);
+    if (O.Error())
+        FWriter.ToErr(Diagnostic(FInput.Name(S.Item.File) + ":" + std::to_string(S.Item.LineNumber), O.Solve.Message));
+    FWriter.ToOut(S.Text.Details);
 }
 
 void TBatchPipeline::Wait()
