@@ -3,12 +3,25 @@
 #include "ExceptionDisplay.h"
 #include "FormFonts.h"
 #include "PerformanceCounter.h"
+#include "PuzzleFile.h"
+#include "PuzzleLine.h"
 #include "SolveFront.h"
 #include "SudokuDesignController.h"
 #include "ui_Frm_Sudoku.h"
 
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMimeData>
+#include <QShortcut>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -17,19 +30,32 @@ namespace {
 // loader reads. Any other text is left as it is, for the loader to judge.
 QString PuzzleLinesOf(const QString& Text)
 {
+    // Line breaks count among the blanks around a pasted line.
     const QStringView Line = QStringView(Text).trimmed();
     if (Line.size() != 81)
         return Text;
-    QString Lines;
-    for (qsizetype I = 0; I < Line.size(); ++I) {
-        const QChar C = Line[I];
-        if (C != u'.' && (C < u'0' || C > u'9'))
-            return Text;
-        if (I > 0 && I % 9 == 0)
-            Lines += u'\n';
-        Lines += C == u'.' ? QChar(u'0') : C;
-    }
-    return Lines;
+    // A character beyond Latin-1 becomes "?", which no puzzle line holds.
+    const QByteArray Latin1 = Line.toLatin1();
+    const std::string_view Bytes(Latin1.constData(), static_cast<size_t>(Latin1.size()));
+    if (!IsPuzzleLine(Bytes))
+        return Text;
+    const TStringList Cut = CutPuzzleLine(Bytes);
+    QStringList Rows;
+    for (const std::string& Row : Cut.Lines())
+        Rows << QString::fromStdString(Row);
+    return Rows.join(u'\n');
+}
+
+[[noreturn]] void RefuseFile(const QString& What, const QString& Path, const QString& Why)
+{
+    const QString Message = QStringLiteral("%1 Impossible : \u00AB\u00A0%2\u00A0\u00BB : %3")
+                                .arg(What, QDir::toNativeSeparators(Path), Why);
+    throw std::runtime_error(Message.toStdString());
+}
+
+QString ErrorText(int ErrorCode)
+{
+    return QString::fromLocal8Bit(std::strerror(ErrorCode));
 }
 
 }
@@ -59,6 +85,10 @@ TFrmSudoku::TFrmSudoku(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<U
                           ui->MemoEscargotKZ, ui->MemoEasterMonster})
         Sample->SetOnDblClick([this](QObject* Sender) { MemosSamplesDblClick(Sender); });
     ui->MemoInput->SetPasteFilter(PuzzleLinesOf);
+
+    setAcceptDrops(true);
+    auto* Open = new QShortcut(QKeySequence::Open, this);
+    connect(Open, &QShortcut::activated, this, [this] { RunEventHandler([this] { OpenFileDialog(); }); });
 }
 
 TFrmSudoku::~TFrmSudoku()
@@ -128,4 +158,79 @@ void TFrmSudoku::Button1Click(QObject* /*Sender*/)
     QLocale Locale;
     Locale.setNumberOptions(QLocale::OmitGroupSeparator);
     setWindowTitle(Locale.toString(MicroSeconds, 'g', 15) + QStringLiteral(" µs"));
+}
+
+void TFrmSudoku::OpenPuzzleFile(const QString& Path)
+{
+    const TPuzzleFile File = ReadFirstPuzzle(QFile::encodeName(Path).toStdString());
+    switch (File.Status) {
+    case TPuzzleFile::TStatus::Found:
+        ui->MemoInput->Lines().Assign(TStringList(File.Rows));
+        ui->PageControlSudokuSolver->setCurrentWidget(ui->TSSudokuSolverMemos);
+        return;
+    case TPuzzleFile::TStatus::CannotOpen:
+        if (File.ErrorCode == ENOENT || File.ErrorCode == ENOTDIR)
+            RefuseFile(QStringLiteral("Ouverture"), Path, QStringLiteral("Fichier Introuvable"));
+        if (File.ErrorCode == EACCES || File.ErrorCode == EPERM)
+            RefuseFile(QStringLiteral("Ouverture"), Path, QStringLiteral("Accès Refusé"));
+        RefuseFile(QStringLiteral("Ouverture"), Path, ErrorText(File.ErrorCode));
+    case TPuzzleFile::TStatus::NotAFile:
+        RefuseFile(QStringLiteral("Ouverture"), Path, QStringLiteral("Pas un Fichier"));
+    case TPuzzleFile::TStatus::CannotRead:
+        RefuseFile(QStringLiteral("Lecture"), Path, ErrorText(File.ErrorCode));
+    case TPuzzleFile::TStatus::NoPuzzle:
+        break;
+    }
+    RefuseFile(QStringLiteral("Chargement"), Path, QStringLiteral("Aucune Grille de Sudoku"));
+}
+
+void TFrmSudoku::OpenFileDialog()
+{
+    const QString Path = QFileDialog::getOpenFileName(this, QStringLiteral("Ouvrir une grille"), QString(),
+                                                      QStringLiteral("Grilles de Sudoku (*.txt *.sdk *.sdm);;"
+                                                                     "Tous les fichiers (*)"));
+    if (!Path.isEmpty())
+        OpenPuzzleFile(Path);
+}
+
+namespace {
+
+// The first file of this machine that Data carries, or none.
+QString FirstLocalFile(const QMimeData* Data)
+{
+    if (Data != nullptr)
+        for (const QUrl& Url : Data->urls())
+            if (Url.isLocalFile())
+                return Url.toLocalFile();
+    return {};
+}
+
+// A file is copied, never moved: the file manager keeps it.
+bool AcceptFiles(QDropEvent* Event)
+{
+    if (FirstLocalFile(Event->mimeData()).isEmpty() || !(Event->possibleActions() & Qt::CopyAction)) {
+        Event->ignore();
+        return false;
+    }
+    Event->setDropAction(Qt::CopyAction);
+    Event->accept();
+    return true;
+}
+
+}
+
+void TFrmSudoku::dragEnterEvent(QDragEnterEvent* Event)
+{
+    AcceptFiles(Event);
+}
+
+void TFrmSudoku::dragMoveEvent(QDragMoveEvent* Event)
+{
+    AcceptFiles(Event);
+}
+
+void TFrmSudoku::dropEvent(QDropEvent* Event)
+{
+    if (AcceptFiles(Event))
+        RunEventHandler([this, Path = FirstLocalFile(Event->mimeData())] { OpenPuzzleFile(Path); });
 }
