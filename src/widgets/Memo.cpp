@@ -265,30 +265,34 @@ void TMemo::StartCopyDrag()
         Drag->deleteLater();
 }
 
-void TMemo::dragEnterEvent(QDragEnterEvent* Event)
+namespace {
+
+// Runs Qt's handling of a drag over the memo, Base, for text only, and
+// turns what it accepts into a copy.
+template <class TEvent, class TBase>
+void OverAsCopy(TEvent* Event, TBase Base)
 {
-    if (HoldsLocalFiles(Event->mimeData())) {
+    if (TMemo::HoldsLocalFiles(Event->mimeData())) {
         Event->ignore();
         return;
     }
-    QPlainTextEdit::dragEnterEvent(Event);
+    Base(Event);
     if (Event->isAccepted() && (Event->possibleActions() & Qt::CopyAction)) {
         Event->setDropAction(Qt::CopyAction);
         Event->accept();
     }
 }
 
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent* Event)
+{
+    OverAsCopy(Event, [this](QDragEnterEvent* E) { QPlainTextEdit::dragEnterEvent(E); });
+}
+
 void TMemo::dragMoveEvent(QDragMoveEvent* Event)
 {
-    if (HoldsLocalFiles(Event->mimeData())) {
-        Event->ignore();
-        return;
-    }
-    QPlainTextEdit::dragMoveEvent(Event);
-    if (Event->isAccepted() && (Event->possibleActions() & Qt::CopyAction)) {
-        Event->setDropAction(Qt::CopyAction);
-        Event->accept();
-    }
+    OverAsCopy(Event, [this](QDragMoveEvent* E) { QPlainTextEdit::dragMoveEvent(E); });
 }
 
 void TMemo::dropEvent(QDropEvent* Event)

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 const QString Quote = QStringLiteral("\u00AB\u00A0%1\u00A0\u00BB");
@@ -40,6 +42,25 @@ bool DropFiles(QWidget* Target, const QMimeData* Data)
     QDropEvent Drop(Pos, Actions, Data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Target, &Drop);
     return Drop.isAccepted() && Drop.dropAction() == Qt::CopyAction;
+}
+
+// Presses Ctrl+O in the window and, once the file dialog is up, hands it to
+// Answer; whether the dialog came and was answered.
+bool CtrlO(const TWindowDriver& W, const std::function<void(QFileDialog*)>& Answer)
+{
+    bool Answered = false;
+    QTimer Watch;
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+        if (auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            Watch.stop();
+            Answer(Dialog);
+            Answered = true;
+        }
+    });
+    Watch.start(10);
+    W.Form->activateWindow();
+    QTest::keyClick(W.Form.get(), Qt::Key_O, Qt::ControlModifier);
+    return QTest::qWaitFor([&] { return Answered; }, 10000);
 }
 
 }
@@ -129,23 +150,14 @@ private slots:
             // The memo took none of it as text.
             QVERIFY(!Memo->toPlainText().contains(Path));
         } else {
-            bool Chosen = false;
-            QTimer Chooser;
-            QObject::connect(&Chooser, &QTimer::timeout, [&] {
-                if (auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                    Chooser.stop();
-                    // The path typed into the file name, then Enter.
-                    auto* FileName = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                    QVERIFY(FileName != nullptr);
-                    FileName->setText(Path);
-                    QTest::keyClick(FileName, Qt::Key_Return);
-                    Chosen = true;
-                }
-            });
-            Chooser.start(10);
-            W.Form->activateWindow();
-            QTest::keyClick(W.Form.get(), Qt::Key_O, Qt::ControlModifier);
-            QTRY_VERIFY(Chosen);
+            // The path typed into the file name, then Enter.
+            QVERIFY(CtrlO(W, [&](QFileDialog* Dialog) {
+                auto* FileName = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (FileName == nullptr)
+                    qFatal("the file dialog has no file name");
+                FileName->setText(Path);
+                QTest::keyClick(FileName, Qt::Key_Return);
+            }));
         }
 
         QCOMPARE(W.Memo("MemoInput")->toPlainText(), Input);
@@ -167,19 +179,7 @@ private slots:
     {
         TWindowDriver W;
         const QString Before = W.Memo("MemoInput")->toPlainText();
-        bool Cancelled = false;
-        QTimer Chooser;
-        QObject::connect(&Chooser, &QTimer::timeout, [&] {
-            if (auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                Chooser.stop();
-                Dialog->reject();
-                Cancelled = true;
-            }
-        });
-        Chooser.start(10);
-        W.Form->activateWindow();
-        QTest::keyClick(W.Form.get(), Qt::Key_O, Qt::ControlModifier);
-        QTRY_VERIFY(Cancelled);
+        QVERIFY(CtrlO(W, [](QFileDialog* Dialog) { Dialog->reject(); }));
         QCOMPARE(W.Memo("MemoInput")->toPlainText(), Before);
         QCOMPARE(W.Pages()->currentWidget()->objectName(), QStringLiteral("TSSudokuSolverDebug"));
         QVERIFY(W.Errors.Messages.isEmpty());
