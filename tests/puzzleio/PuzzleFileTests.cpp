@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -44,11 +45,11 @@ class PuzzleFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char Template[] = "/tmp/orvi-puzzle-file-XXXXXX";
-        ASSERT_NE(::mkdtemp(Template), nullptr);
+        std::string Template = (std::filesystem::temp_directory_path() / "orvi-puzzle-file-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(Template.data()), nullptr);
         Folder = Template;
     }
-    void TearDown() override { std::system(("rm -rf '" + Folder + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(Folder); }
     std::string Write(const std::string& Name, const std::string& Bytes)
     {
         const std::string Path = Folder + "/" + Name;

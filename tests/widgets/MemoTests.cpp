@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDrag>
 #include <QMimeData>
 #include <QUrl>
@@ -219,9 +220,10 @@ void TMemoTests::FilesAreLeftToTheParent()
 {
     TMemo Memo;
     Memo.clear();
+    const QString Path = QDir::temp().filePath(QStringLiteral("grille.txt"));
     QMimeData Files;
-    Files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/grille.txt"))});
-    Files.setText(QStringLiteral("/tmp/grille.txt"));
+    Files.setUrls({QUrl::fromLocalFile(Path)});
+    Files.setText(Path);
     QVERIFY(TMemo::HoldsLocalFiles(&Files));
     QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Memo.viewport(), &Enter);
