@@ -7,7 +7,7 @@ set -euo pipefail
 # What building and starting the window needs.
 WINDOW_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev nlohmann-json3-dev
   fonts-liberation fonts-dejavu-core
 )
 # And what the tests, the checks, the benchmarks and the manual pages need.
@@ -15,7 +15,7 @@ TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qqwing hyperfine python3 time
   clang libclang-rt-dev valgrind desktop-file-utils
-  xvfb xauth
+  xvfb xauth x11-utils xdotool
   help2man scdoc man-db groff-base bsdextrautils gzip
   dpkg-dev file binutils lintian appstream bash-completion
 )

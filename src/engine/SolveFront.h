@@ -1,12 +1,13 @@
 #pragma once
 // One front for a solve: set a solver up from a few options, load nine lines
-// of puzzle text, solve, and read the outcome. The batch tool, the
-// benchmarks, the tests and the fuzzers solve through RunSolve, so the order
-// of those steps and the errors they catch are written once. The window only
-// sets its solver up with ApplySolveOptions, then loads and solves it itself:
-// its step viewer must hold the solver before the text is loaded, and an
-// error must leave the click's handler as an exception, for the window's
-// error box, after the viewer has shown what the solver holds.
+// of puzzle text, solve, and read the outcome. The batch tool and the
+// fuzzers solve through RunSolve, as do the tests and benchmarks of a whole
+// solve, so the order of those steps and the errors they catch are written
+// once. The others only set their solver up with ApplySolveOptions, then
+// load and solve it themselves: the window, whose step viewer must hold the
+// solver before the text is loaded and whose error box needs the error as
+// an exception, once the viewer has shown what the solver holds; and the
+// tests and benchmarks that watch or time Solve alone.
 
 #include "SudokuSolverClasses.h"
 
@@ -18,6 +19,9 @@
 
 struct TSolveOptions {
     bool KeepStep = true;
+    // With KeepStep: also an explanation beside each step. A batch that
+    // prints no explanation saves their cost.
+    bool ExplainSteps = true;
     bool AllowDeductionSolve = true;
     bool AllowCombinationSolve = true;
     // Set from another thread to end a running solve early; may stay null.

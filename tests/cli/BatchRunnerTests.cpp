@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -330,6 +331,32 @@ TEST(BatchTimes, ReportAndStatsKeepTimesPast32Bits)
     }
     EXPECT_EQ(Puzzles, 2);
     EXPECT_NE(Run.Err.find("\ntotal microseconds: " + std::to_string(Sum) + "\n"), std::string::npos) << Run.Err;
+}
+
+}
+
+namespace {
+
+// A solver function that fails outside the engine fails its own puzzle
+// only: the message, made safe to show, is its error; the other puzzles
+// are solved and the status is that of a puzzle in error.
+TEST(BatchFiles, FailureOutsideTheEngineIsThatPuzzlesError)
+{
+    const TPuzzleSolver Solver = [](std::string_view Line, const TSolveOptions& Options,
+                                    const std::atomic<bool>* Stop) {
+        if (Line == Escargot)
+            throw std::runtime_error("no room\x1B[2J");
+        return SolvePuzzle(Line, Options, Stop);
+    };
+    TCliOptions Options;
+    Options.Report = true;
+    Options.Solve.KeepStep = false;
+    const CliTest::TRun Run = CliTest::RunBatchInProcess(Options, Lines({Facile, Escargot, Facile}), Solver);
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(MaskTimes(Run.Out), Lines({Tabs({"1", "1", "1", "0", "0", "T", FacileSolution}),
+                                         Tabs({"2", "error", "no room\\x1B[2J"}),
+                                         Tabs({"3", "1", "1", "0", "0", "T", FacileSolution})}));
+    EXPECT_EQ(Run.Err, Lines({"orvi-sudoku: -:2: no room\\x1B[2J"}));
 }
 
 }

@@ -12,6 +12,7 @@ private slots:
     void RangeRules();
     void ChangeRunsInsideTheSetter();
     void UserMoveCallsChange();
+    void KeyboardFocusAndPageSize();
 };
 
 class TMemoTests : public QObject {
@@ -24,6 +25,9 @@ private slots:
     void PasteKeepsToMaxLength();
     void TypingStopsAtMaxLength();
     void DoubleClickEvent();
+    void MouseSelectsAsBefore_data();
+    void MouseSelectsAsBefore();
+    void FilesAreLeftToTheParent();
 };
 
 class TStringGridTests : public QObject {
@@ -32,6 +36,7 @@ private slots:
     void CellTexts();
     void DrawCellAfterDefaultDrawing();
     void TextOutOverBrushColour();
+    void ShapesInBrushAndPen();
 };
 
 class TExceptionDisplayTests : public QObject {
