@@ -234,8 +234,11 @@ void TPrunedSearch::Finish()
             Unit.Cells[Unit.Size++] = static_cast<std::uint8_t>(Cell);
         }
     }
-    for (TUnit& Unit : FUnits)
+    FRegular = true;
+    for (TUnit& Unit : FUnits) {
         Unit.Exact = BitCount[Unit.Free] == Unit.Size;
+        FRegular = FRegular && Unit.Exact;
+    }
     for (int Cell = 0; Cell < 81; ++Cell) {
         auto& Count = FPeerCount[static_cast<size_t>(Cell)];
         Count = 0;
@@ -690,9 +693,10 @@ TPrunedSearch::TChoice TPrunedSearch::MostConstrained(const TState& S) const
                 Best.Cell = Cell;
                 BestCount = N;
                 BestWeight = Weight;
-                // A light search takes the first cell with two digits: the
-                // weights pay where contradictions are many.
-                if (N <= 2 && !FStrong)
+                // A light count takes the first cell with two digits: the
+                // weights pay where contradictions are many, not among the
+                // many solutions of a count.
+                if (N <= 2 && !FStrong && !FRecord)
                     return Best;
             }
         }
@@ -891,8 +895,10 @@ bool TPrunedSearch::StartAtRoot(bool Record, bool Strong)
     }
     // The count of each digit over the units, once at the root, also in a
     // light search: it costs little there, and refutes at once the states
-    // where deduction settled a digit twice and left no assignment.
-    return Propagate(Root) && (Strong || CheckDigits(Root, false));
+    // where deduction settled a digit twice and left no assignment. Where
+    // every unit has as many free digits as open cells, every unit that
+    // can take a digit needs it, and the count finds nothing at the root.
+    return Propagate(Root) && (Strong || FRegular || CheckDigits(Root, false));
 }
 
 bool TPrunedSearch::FindFirst(int Budget)

@@ -174,6 +174,7 @@ private:
     std::array<std::array<std::uint8_t, 20>, 81> FPeers; // the first FPeerCount of each
 
     std::array<bool, 81> FOpen{};
+    bool FRegular = true; // every unit has as many free digits as open cells
     int FOpenCount = 0;
     TState FRoot{};
 
