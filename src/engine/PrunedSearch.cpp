@@ -456,12 +456,13 @@ bool TPrunedSearch::CheckUnits(TState& S)
             Once |= D;
             Placed |= D & static_cast<std::uint16_t>(0u - (M >> 9));
         }
-        std::uint16_t Need = 0;
-        if (!Needed(S, UnitNumber, Once, Need)) {
+        // As many digits as cells, the common case, without the call.
+        std::uint16_t Need = Once;
+        if (BitCount[Once] != Unit.Size && !Needed(S, UnitNumber, Once, Need)) {
             FConflict = 1u << UnitNumber;
             return false;
         }
-        if (Twice != 0)
+        if (Twice != 0 && FStrong)
             FDirtyHall |= 1u << UnitNumber;
         for (std::uint16_t Hidden = Need & ~Twice & ~Placed; Hidden != 0; Hidden &= Hidden - 1) {
             const auto Bit = static_cast<std::uint16_t>(Hidden & (0u - Hidden));
