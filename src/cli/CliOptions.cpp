@@ -114,12 +114,16 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
             if (!ParseDecimal(Value, 9, 0, MaxJobs, O.Jobs))
                 return UsageError(std::move(Parsed), "invalid number of jobs '" + SanitizeForTerminal(Value) +
                                                          "' (expected 0 to " + std::to_string(MaxJobs) + ")");
-        } else if (A == "--max-time" || A.starts_with("--max-time=")) {
+        } else if (A == "--max-time" || A.starts_with("--max-time=") || A == "--max-cpu" ||
+                   A.starts_with("--max-cpu=")) {
+            const bool Cpu = A.starts_with("--max-cpu");
+            const std::string Name = Cpu ? "--max-cpu" : "--max-time";
             std::string Value;
-            if (!OptionValue(Args, I, "--max-time", Value))
-                return UsageError(std::move(Parsed), "option '--max-time' needs a number of seconds");
-            if (!ParseMaxTime(Value, O.MaxTime))
-                return UsageError(std::move(Parsed), "invalid time limit '" + SanitizeForTerminal(Value) +
+            if (!OptionValue(Args, I, Name, Value))
+                return UsageError(std::move(Parsed), "option '" + Name + "' needs a number of seconds");
+            if (!ParseMaxTime(Value, Cpu ? O.MaxCpu : O.MaxTime))
+                return UsageError(std::move(Parsed), std::string(Cpu ? "invalid CPU time limit '" : "invalid time limit '") +
+                                                         SanitizeForTerminal(Value) +
                                                          "' (expected seconds, more than 0 and at most 1000000)");
         } else {
             return UsageError(std::move(Parsed), "unknown option '" + SanitizeForTerminal(A) + "'");
