@@ -13,7 +13,7 @@ namespace {
 
 // After a stop signal, how long an output may take nothing before the rest
 // is given up.
-constexpr int StopWriteIdleMs = 100;
+constexpr int StopWriteIdleMs = 50;
 
 // Slots in the ring: enough to keep every thread busy past a slow puzzle,
 // few enough that a huge input, or the step lines of --steps, never pile up
