@@ -69,8 +69,8 @@ std::string ProblemWith(const TSudokuSolver& Solver, const Samples::TLines& Puzz
         return "the grid fails the check";
     TStringList Out;
     Solver.SaveToStrings(&Out);
-    for (int Y = 0; Y < 9; ++Y)
-        for (int X = 0; X < 9; ++X)
+    for (size_t Y = 0; Y < 9; ++Y)
+        for (size_t X = 0; X < 9; ++X)
             if (Puzzle[Y][X] != '0' && Out.Lines()[Y][X] != Puzzle[Y][X])
                 return "a given was changed";
     if (&Puzzle == &Samples::Facile && Out.Lines() != Samples::FacileSolution)

@@ -10,10 +10,10 @@ SECONDS_TO_RUN="${ORVI_FUZZ_SECONDS:-60}"
 BUILD_DIR=build-fuzz
 TARGETS=(puzzle-text input-lines search-differential)
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DORVI_FUZZ=ON \
-  -DORVI_BUILD_GUI=OFF -DORVI_BUILD_TESTS=OFF -DORVI_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target fuzz_puzzle_text fuzz_input_lines fuzz_search_differential >/dev/null
+# The fuzz preset: clang++, the fuzzer's hooks and both sanitizers on the
+# whole build, no window, no tests.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT

@@ -3,8 +3,9 @@
 # do instead and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-scripts/build.sh build
+# Only what the window needs: the tests and the manual pages are left out.
+scripts/setup.sh window
+scripts/build.sh build -DORVI_BUILD_TESTS=OFF -DORVI_BUILD_MANPAGES=OFF
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<'MSG'
 run.sh: built, but there is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set),

@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, what building and testing the project
-# needs. Installs only what is missing; safe to run again.
+# needs, or with "window" only what building and starting the window needs.
+# Installs only what is missing; safe to run again.
 set -euo pipefail
 
-PACKAGES=(
+# What building and starting the window needs.
+WINDOW_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   fonts-liberation fonts-dejavu-core
+)
+# And what the tests, the checks, the benchmarks and the manual pages need.
+TEST_PACKAGES=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
   qqwing hyperfine python3 time
   clang libclang-rt-dev valgrind desktop-file-utils
   xvfb xauth
   help2man scdoc man-db groff-base bsdextrautils gzip
   dpkg-dev file binutils lintian appstream bash-completion
 )
+
+case "${1:-all}" in
+  window) PACKAGES=("${WINDOW_PACKAGES[@]}") ;;
+  all) PACKAGES=("${WINDOW_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: scripts/setup.sh [window|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

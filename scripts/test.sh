@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, then the same suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, bounded runs of the two
-# fuzz targets (the puzzle text, and the batch tool's input lines) and
-# valgrind's memcheck over the programs. Any failure or sanitizer report
-# fails the whole run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, bounded runs of the three
+# fuzz targets (the puzzle text, the batch tool's input lines, and the two
+# searches compared) and valgrind's memcheck over the programs. Any failure
+# or sanitizer report fails the whole run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"

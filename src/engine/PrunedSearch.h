@@ -47,9 +47,9 @@ public:
     void FreeDigits(int Unit, std::uint16_t Digits);
     void Finish();
 
-    void SetPoll(TPoll Poll, void* Context)
+    void SetPoll(TPoll NewPoll, void* Context)
     {
-        FPoll = Poll;
+        FPoll = NewPoll;
         FPollContext = Context;
     }
 

@@ -21,7 +21,7 @@
 // Sudoku model does.
 template <class T, int N>
 struct TArray1 {
-    std::array<T, N> Items{};
+    std::array<T, static_cast<size_t>(N)> Items{};
 
     constexpr T& operator[](int Index) { return Items[static_cast<size_t>(Index - 1)]; }
     constexpr const T& operator[](int Index) const { return Items[static_cast<size_t>(Index - 1)]; }

@@ -19,10 +19,10 @@ TExceptionDisplay& CurrentDisplay()
 
 }
 
-TExceptionDisplay SetExceptionDisplay(TExceptionDisplay Display)
+TExceptionDisplay SetExceptionDisplay(TExceptionDisplay NewDisplay)
 {
     TExceptionDisplay Previous = std::move(CurrentDisplay());
-    CurrentDisplay() = Display ? std::move(Display) : TExceptionDisplay(ShowErrorBox);
+    CurrentDisplay() = NewDisplay ? std::move(NewDisplay) : TExceptionDisplay(ShowErrorBox);
     return Previous;
 }
 

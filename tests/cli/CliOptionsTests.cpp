@@ -125,7 +125,7 @@ TEST(CommandLine, JobsZeroMeansOnePerAvailableCore)
         GTEST_SKIP() << "needs two cores";
     cpu_set_t Two;
     CPU_ZERO(&Two);
-    for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
+    for (size_t Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
         if (CPU_ISSET(Cpu, &Saved))
             CPU_SET(Cpu, &Two), ++Taken;
     ASSERT_EQ(sched_setaffinity(0, sizeof Two, &Two), 0);

@@ -11,7 +11,7 @@ TSudokuGrid GridOfValues(const Samples::TLines& Lines)
     TSudokuGrid Grid{};
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
-            Grid[X][Y].Value = static_cast<std::uint8_t>(Lines[Y - 1][X - 1] - '0');
+            Grid[X][Y].Value = static_cast<std::uint8_t>(Samples::CellOf(Lines, X, Y) - '0');
     return Grid;
 }
 
@@ -40,7 +40,7 @@ TEST(CheckSolution, ChangedDigitFailsWhicheverCellItIs)
 {
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X) {
-            const int Old = Samples::FacileSolution[Y - 1][X - 1] - '0';
+            const int Old = Samples::CellOf(Samples::FacileSolution, X, Y) - '0';
             const auto New = static_cast<std::uint8_t>(Old % 9 + 1);
             EXPECT_FALSE(TSudokuSolver::CheckGrid(SolutionWith(X, Y, New))) << X << "," << Y;
         }
@@ -56,7 +56,7 @@ struct TOneKindCase {
 Samples::TLines SolutionWithSwap(int X1, int Y1, int X2, int Y2)
 {
     Samples::TLines Lines = Samples::FacileSolution;
-    std::swap(Lines[Y1 - 1][X1 - 1], Lines[Y2 - 1][X2 - 1]);
+    std::swap(Samples::CellOf(Lines, X1, Y1), Samples::CellOf(Lines, X2, Y2));
     return Lines;
 }
 
@@ -69,7 +69,7 @@ TEST(CheckSolution, EachKindOfUnitFailsOnItsOwn)
     Samples::TLines Diagonals(9, std::string(9, '0'));
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
-            Diagonals[Y - 1][X - 1] = static_cast<char>('1' + (X + Y - 2) % 9);
+            Samples::CellOf(Diagonals, X, Y) = static_cast<char>('1' + (X + Y - 2) % 9);
     const TOneKindCase Cases[] = {
         // Two cells of one row and one block change places.
         {"ColumnsOnly", SolutionWithSwap(1, 1, 2, 1)},

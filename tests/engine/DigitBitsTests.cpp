@@ -57,7 +57,7 @@ TEST(DigitBits, AddToCountsEachDigitOfTheSet)
     for (unsigned Bits = 0; Bits < 512; Bits += 61)
         DigitBits::AddTo(Counts, SetOf(Bits));
     for (int D = 1; D <= 9; ++D) {
-        int Expected = 0;
+        unsigned Expected = 0;
         for (unsigned Bits = 0; Bits < 512; Bits += 61)
             Expected += (Bits >> (D - 1)) & 1u;
         EXPECT_EQ(Counts[D], Expected) << D;

@@ -34,8 +34,8 @@ TEST_P(SolveOutcome, FlagsStepsAndResult)
     EXPECT_EQ(Solver->StepCount(), Case.Steps);
     // An unsolved grid shows its givens only; a solved one every digit.
     const Samples::TLines Text = ResultText(*Solver);
-    for (int Y = 0; Y < 9; ++Y)
-        for (int X = 0; X < 9; ++X) {
+    for (size_t Y = 0; Y < 9; ++Y)
+        for (size_t X = 0; X < 9; ++X) {
             const char Given = Case.Puzzle[Y][X];
             const char Shown = Text[Y][X];
             if (Given != '0')

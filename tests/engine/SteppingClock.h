@@ -9,11 +9,11 @@
 
 class TSteppingClock {
 public:
-    TSteppingClock(std::int64_t Step, std::int64_t Frequency)
+    TSteppingClock(std::int64_t TicksPerReading, std::int64_t TicksPerSecond)
     {
         Now = 0;
-        TSteppingClock::Step = Step;
-        TSteppingClock::Frequency = Frequency;
+        Step = TicksPerReading;
+        Frequency = TicksPerSecond;
         PerformanceCounter::SetClock(&Clock);
     }
     ~TSteppingClock() { PerformanceCounter::SetClock(nullptr); }

@@ -152,7 +152,7 @@ step "lintian"
 # Errors and warnings fail; infos are shown, and so are overridden tags
 # (as O:), which --show-overrides makes lintian count in its exit status:
 # the lines decide. The one override allowed is packaging/lintian-overrides',
-# whose reason the README gives too.
+# whose reason docs/packaging.md gives too.
 LINTIAN=(lintian --display-info --show-overrides --tag-display-limit 0)
 [ "$(id -u)" -ne 0 ] || LINTIAN+=(--allow-root)
 rc=0

@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(CellTexts(*Grid), QStringList(81, QStringLiteral("0")));
         const QImage Image = Grid->grab().toImage();
         for (int Cell = 0; Cell < 81; ++Cell) {
-            QCOMPARE(Viewer->GetCandidatesText(0, Cell % 9 + 1, Cell / 9 + 1), QString());
+            QCOMPARE(Viewer->GetCandidatesText(0, static_cast<std::uint8_t>(Cell % 9 + 1), static_cast<std::uint8_t>(Cell / 9 + 1)), QString());
             QCOMPARE(LookOfCell(Image, *Grid, Cell % 9, Cell / 9).GreyPixels, 0);
         }
     }
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(Viewer->CurrentStep(), N - 1);
         QCOMPARE(CellTexts(*Grid), CellTextsOf(Samples::FacileSolution));
         for (int Cell = 0; Cell < 81; ++Cell)
-            QCOMPARE(Viewer->GetCandidatesText(N - 1, Cell % 9 + 1, Cell / 9 + 1), QString());
+            QCOMPARE(Viewer->GetCandidatesText(N - 1, static_cast<std::uint8_t>(Cell % 9 + 1), static_cast<std::uint8_t>(Cell / 9 + 1)), QString());
 
         // Moved to 0 by the user: the prepared grid, givens without
         // candidates and every open cell "0" with all nine.
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(CellTexts(*Grid), Prepared);
         for (int Cell = 0; Cell < 81; ++Cell) {
             const bool Open = Prepared.at(Cell) == u"0";
-            QCOMPARE(Viewer->GetCandidatesText(0, Cell % 9 + 1, Cell / 9 + 1),
+            QCOMPARE(Viewer->GetCandidatesText(0, static_cast<std::uint8_t>(Cell % 9 + 1), static_cast<std::uint8_t>(Cell / 9 + 1)),
                      Open ? QStringLiteral("123456789") : QString());
         }
 
@@ -137,7 +137,8 @@ private slots:
         Bar->SetPosition(N / 2);
         for (int Cell = 0; Cell < 81; ++Cell)
             QCOMPARE(Grid->Cells(Cell % 9, Cell / 9).toInt(),
-                     Solver.GetStepValue(N / 2, Cell % 9 + 1, Cell / 9 + 1));
+                     Solver.GetStepValue(N / 2, static_cast<std::uint8_t>(Cell % 9 + 1),
+                                         static_cast<std::uint8_t>(Cell / 9 + 1)));
     }
 
     void StepsNotKept()

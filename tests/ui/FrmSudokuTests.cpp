@@ -63,9 +63,9 @@ private slots:
         QVERIFY(W.CheckBox("CheckBoxKeepStep")->isChecked());
         QVERIFY(W.CheckBox("CheckBoxAllowDeductionSolve")->isChecked());
         QVERIFY(W.CheckBox("CheckBoxAllowCombinationSolve")->isChecked());
-        for (const char* Display : {"CheckBoxSolved", "CheckBoxDeductionSolveNeeded", "CheckBoxCombinationSolveNeeded"}) {
-            QVERIFY(!W.CheckBox(Display)->isChecked());
-            QVERIFY(!W.CheckBox(Display)->isEnabled());
+        for (const char* Name : {"CheckBoxSolved", "CheckBoxDeductionSolveNeeded", "CheckBoxCombinationSolveNeeded"}) {
+            QVERIFY(!W.CheckBox(Name)->isChecked());
+            QVERIFY(!W.CheckBox(Name)->isEnabled());
         }
         QCOMPARE(W.TrackBar()->Min(), 0);
         QCOMPARE(W.TrackBar()->Max(), 10);
@@ -419,7 +419,7 @@ private slots:
         const TSudokuDesignController& Viewer = W.Form->DesignController();
         const QStringList Prepared = CellTextsOf(Samples::Facile);
         for (int Cell = 0; Cell < 81; ++Cell)
-            QCOMPARE(Viewer.GetCandidatesText(0, Cell % 9 + 1, Cell / 9 + 1),
+            QCOMPARE(Viewer.GetCandidatesText(0, static_cast<std::uint8_t>(Cell % 9 + 1), static_cast<std::uint8_t>(Cell / 9 + 1)),
                      Prepared.at(Cell) == u"0" ? QStringLiteral("123456789") : QString());
         const QImage Image = W.Grid()->grab().toImage();
         QVERIFY(LookOfCell(Image, *W.Grid(), 0, 0).GreyPixels > 20);
