@@ -192,9 +192,18 @@ Solving:
   --jobs N          solve with N threads (0: one per core; default 1); the
                     output is the same as with one thread, in input order
   --max-time SECONDS
-                    stop the solve of a puzzle after SECONDS (a fraction
-                    allowed, such as 0.5) and report the puzzle as an error,
-                    "time limit reached"; the next puzzle goes on
+                    stop the solve of a puzzle after SECONDS on the wall
+                    clock (a fraction allowed, such as 0.5) and report the
+                    puzzle as an error, "time limit reached"; the next
+                    puzzle goes on. A line longer than any puzzle that is
+                    still being read SECONDS after its first bytes is
+                    reported so too. The verdicts depend on the machine's
+                    load and on --jobs: use it to bound how long a result
+                    may take
+  --max-cpu SECONDS the same limit on the CPU time of the thread that
+                    solves the puzzle: the same verdicts whatever --jobs and
+                    the load, so use it for untrusted input; both may be
+                    given
 
   --help            show this help and exit
   --version         show the version and exit
@@ -209,7 +218,9 @@ Exit status:
   2  usage error, a file could not be read or is the output (the other
      files are still read), the output could not be written, out of
      memory, or no thread could start
-  130, 143  stopped by SIGINT or SIGTERM, after writing every result known
+  129, 130, 143
+            stopped by SIGHUP, SIGINT or SIGTERM, after writing every
+            result known that the output takes; the tool ends by the signal
 
 Examples:
   orvi-sudoku puzzles.txt
