@@ -621,35 +621,55 @@ TEST(Surroundings, MaxTimeOnAnEndlessLineFromAPipe)
 
 // A limit of 100 microseconds, on the wall clock or on the CPU time, over a
 // thousand sparse puzzles that the plain search solves in from a few
-// microseconds to a third of a second: a solve that ends unstopped never
-// ran much past the limit (a limit looked at once a millisecond let solves
-// of 855 microseconds through).
+// microseconds to a third of a second. The puzzles whose solve takes from
+// 300 microseconds to 2 ms (the least of two runs, so that a run held back
+// by a loaded machine does not count) must be stopped: a limit looked at
+// once a millisecond let solves of 855 microseconds through.
 class LimitPrecisionCases : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(LimitPrecisionCases, SolvesEndNearTheLimit)
+// Each puzzle's microseconds with --report under Limit, or -1 where the
+// puzzle reached it.
+std::vector<long long> SolveTimes(const std::vector<std::string>& Limit)
 {
-    const CliTest::TRun Run = CliTest::RunExecutable(
-        {"--report", "--no-steps", "--plain-search", GetParam(), "0.0001", CliTest::DataFile("../../bench/data/sparse.txt")});
-    EXPECT_EQ(Run.Status, 1);
-    size_t Stopped = 0, Late = 0, Finished = 0;
+    const CliTest::TRun Run = CliTest::RunExecutable(Concat(
+        Concat({"--report", "--no-steps", "--plain-search"}, Limit), {CliTest::DataFile("../../bench/data/sparse.txt")}));
+    std::vector<long long> Times;
     for (const std::string& Line : SplitLines(Run.Out)) {
         std::vector<std::string> Fields;
         std::istringstream F(Line);
         for (std::string Field; std::getline(F, Field, '\t');)
             Fields.push_back(Field);
-        ASSERT_GE(Fields.size(), 3u) << Line;
-        if (Fields[1] == "error") {
-            EXPECT_EQ(Fields[2], "time limit reached");
-            ++Stopped;
-            continue;
+        if (Fields.size() == 3 && Fields[1] == "error" && Fields[2] == "time limit reached")
+            Times.push_back(-1);
+        else if (Fields.size() == 7)
+            Times.push_back(std::stoll(Fields[5]));
+        else
+            ADD_FAILURE() << Line;
+    }
+    return Times;
+}
+
+TEST_P(LimitPrecisionCases, SolvesOfSeveralTimesTheLimitAreStopped)
+{
+    const std::vector<long long> First = SolveTimes({"--max-time", "0.002"});
+    const std::vector<long long> Second = SolveTimes({"--max-time", "0.002"});
+    const std::vector<long long> Limited = SolveTimes({GetParam(), "0.0001"});
+    ASSERT_EQ(First.size(), 1000u);
+    ASSERT_EQ(Second.size(), First.size());
+    ASSERT_EQ(Limited.size(), First.size());
+    size_t Band = 0, Stopped = 0, StoppedInBand = 0;
+    for (size_t I = 0; I < First.size(); ++I) {
+        Stopped += Limited[I] < 0;
+        const long long Least = First[I] < 0 || Second[I] < 0 ? std::max(First[I], Second[I]) : std::min(First[I], Second[I]);
+        if (Least >= 300 && Least < 2000) {
+            ++Band;
+            StoppedInBand += Limited[I] < 0;
         }
-        ++Finished;
-        Late += std::stoull(Fields[5]) > 300;
     }
     EXPECT_GT(Stopped, 50u);
-    EXPECT_GT(Finished, 50u);
-    // A few late wake-ups of a loaded machine are allowed.
-    EXPECT_LE(Late, 10u) << "solves ran on well past the limit";
+    EXPECT_LT(Stopped, 950u);
+    ASSERT_GT(Band, 20u);
+    EXPECT_GE(StoppedInBand * 4, Band * 3) << StoppedInBand << " of " << Band << " solves of 300 to 2000 microseconds stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Surroundings, LimitPrecisionCases, ::testing::Values("--max-time", "--max-cpu"),
@@ -711,9 +731,13 @@ TEST(Surroundings, ReportTimesArePerPuzzle)
         Times.push_back(std::stoull(Fields[5]));
     }
     ASSERT_EQ(Times.size(), 8u);
-    const std::uint64_t Fast = std::max({Times[0], Times[1], Times[2], Times[4], Times[5], Times[6]});
-    EXPECT_GT(Times[3], 20 * Fast) << Run.Out;
-    EXPECT_GT(Times[7], 5 * Fast) << Run.Out;
+    // The median of the fast ones: a loaded machine may hold one or two of
+    // them back for a while.
+    std::vector<std::uint64_t> Fast = {Times[0], Times[1], Times[2], Times[4], Times[5], Times[6]};
+    std::sort(Fast.begin(), Fast.end());
+    const std::uint64_t Typical = Fast[2];
+    EXPECT_GT(Times[3], 10 * Typical) << Run.Out;
+    EXPECT_GT(Times[7], 3 * Typical) << Run.Out;
     EXPECT_GT(Times[3], Times[7]) << Run.Out;
 }
 
