@@ -12,7 +12,6 @@ constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // What a handler may touch: sig_atomic_t and lock-free atomics.
 volatile std::sig_atomic_t GReceived = 0;
-volatile std::sig_atomic_t GCaught = 0;
 std::atomic<int> GWakeFd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -23,7 +22,6 @@ void OnStopSignal(int Signal)
     // of it overlap.
     if (GReceived == 0)
         GReceived = Signal;
-    GCaught = GCaught + 1;
     const int Fd = GWakeFd.load(std::memory_order_relaxed);
     if (Fd >= 0) {
         const char Byte = 's';
@@ -75,7 +73,6 @@ void TWakePipe::Drain() const
 TStopSignals::TStopSignals()
 {
     GReceived = 0;
-    GCaught = 0;
     GWakeFd.store(FPipe.WriteFd());
     struct sigaction Action {};
     Action.sa_handler = OnStopSignal;
@@ -105,11 +102,6 @@ TStopSignals::~TStopSignals()
 int TStopSignals::Received() const
 {
     return GReceived;
-}
-
-bool TStopSignals::Urgent() const
-{
-    return GCaught >= 2;
 }
 
 TStopSignals::TBlockInThreads::TBlockInThreads()

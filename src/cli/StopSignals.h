@@ -28,9 +28,9 @@ private:
 
 // Catches SIGINT, SIGTERM and SIGHUP while it lives, except those that were
 // ignored when the tool started (nohup, a background job): they stay
-// ignored. Every signal caught is counted and wakes Fd(); the first one
-// asks the tool to stop, a second one to end at once. The previous handlers
-// come back at the end.
+// ignored. Every signal caught wakes Fd(): the first one asks the tool to
+// stop, and a second one (Fd() readable again after a Drain) to end at
+// once. The previous handlers come back at the end.
 class TStopSignals {
 public:
     TStopSignals();
@@ -40,8 +40,6 @@ public:
 
     // The first signal received, or 0.
     int Received() const;
-    // A second signal came: end at once.
-    bool Urgent() const;
     // Readable once a signal has come (and, after Drain, once another has).
     int Fd() const { return FPipe.ReadFd(); }
     void Drain() const { FPipe.Drain(); }
