@@ -327,12 +327,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Surroundings, SecondSignalEndsAtOnceBetweenLines)
 {
     CliTest::TTempDir Dir;
-    // With --steps, each puzzle gives about 20 KB, and the ring holds 16
-    // puzzles on one thread: once the tool is idle, its ring is full of
-    // known results, several times what the pipe holds.
-    const std::string In = Dir.Write("in.txt", PuzzleLines(0, 200));
+    // With --steps, each puzzle gives about 8 KB, and the ring holds 256
+    // puzzles on 16 threads: once the tool is idle, its ring is full of
+    // known results, 2 MB, some thirty times what the pipe holds.
+    const std::string In = Dir.Write("in.txt", PuzzleLines(0, 1000));
     TPipe Out;
-    TChild Child({"--steps", In}, -1, Out.Write, -1);
+    TChild Child({"--steps", "--jobs", "16", In}, -1, Out.Write, -1);
     Out.CloseWrite();
     ASSERT_TRUE(Child.WaitUntilIdle()) << "the tool never waited for its output";
     const int PipeSize = ::fcntl(Out.Read, F_GETPIPE_SZ);
