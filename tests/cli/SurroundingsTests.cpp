@@ -81,6 +81,15 @@ std::vector<std::string> SplitLines(const std::string& S)
     return Lines;
 }
 
+std::vector<std::string> TabFields(const std::string& Line)
+{
+    std::vector<std::string> Fields;
+    std::istringstream F(Line);
+    for (std::string Field; std::getline(F, Field, '\t');)
+        Fields.push_back(Field);
+    return Fields;
+}
+
 off_t FileSize(const std::string& Path)
 {
     struct stat S;
@@ -635,10 +644,7 @@ std::vector<long long> SolveTimes(const std::vector<std::string>& Limit)
         Concat({"--report", "--no-steps", "--plain-search"}, Limit), {CliTest::DataFile("../../bench/data/sparse.txt")}));
     std::vector<long long> Times;
     for (const std::string& Line : SplitLines(Run.Out)) {
-        std::vector<std::string> Fields;
-        std::istringstream F(Line);
-        for (std::string Field; std::getline(F, Field, '\t');)
-            Fields.push_back(Field);
+        const std::vector<std::string> Fields = TabFields(Line);
         if (Fields.size() == 3 && Fields[1] == "error" && Fields[2] == "time limit reached")
             Times.push_back(-1);
         else if (Fields.size() == 7)
@@ -723,10 +729,7 @@ TEST(Surroundings, ReportTimesArePerPuzzle)
     ASSERT_EQ(Run.Status, 0);
     std::vector<std::uint64_t> Times;
     for (const std::string& Line : SplitLines(Run.Out)) {
-        std::vector<std::string> Fields;
-        std::istringstream F(Line);
-        for (std::string Field; std::getline(F, Field, '\t');)
-            Fields.push_back(Field);
+        const std::vector<std::string> Fields = TabFields(Line);
         ASSERT_EQ(Fields.size(), 7u) << Line;
         Times.push_back(std::stoull(Fields[5]));
     }
