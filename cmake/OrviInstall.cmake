@@ -105,6 +105,7 @@ if(ORVI_BUILD_TESTS)
     add_test(NAME desktop_entry_valid
              COMMAND ${CMAKE_COMMAND} -DDESKTOP_FILE=${ORVI_DATA_DIR}/${ORVI_APP_ID}.desktop
                      -P ${CMAKE_CURRENT_LIST_DIR}/ValidateDesktopEntry.cmake)
+    set_tests_properties(desktop_entry_valid PROPERTIES LABELS package)
   endif()
   add_test(NAME install_layout
            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
@@ -114,7 +115,7 @@ if(ORVI_BUILD_TESTS)
                    -DDESKTOP_ENTRY=${ORVI_APP_ID}.desktop
                    -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
   # The package test installs from the same build folder.
-  set_tests_properties(install_layout PROPERTIES RESOURCE_LOCK orvi_install)
+  set_tests_properties(install_layout PROPERTIES RESOURCE_LOCK orvi_install LABELS package)
 endif()
 
 include(OrviPackage)

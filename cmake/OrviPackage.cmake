@@ -83,4 +83,6 @@ if(ORVI_BUILD_TESTS AND NOT ORVI_SANITIZE AND ORVI_BUILD_MANPAGES AND TARGET Orv
                    --maintainer "${ORVI_MAINTAINER}" --homepage ${ORVI_HOMEPAGE}
                    --completion-dir ${ORVI_BASH_COMPLETION_DIR})
   set_tests_properties(package_deb PROPERTIES RESOURCE_LOCK orvi_install TIMEOUT 300)
+  # "ctest -LE package" leaves the packaging checks out of the quick loop.
+  set_tests_properties(manpages_render help_options_covered appstream_valid package_deb PROPERTIES LABELS package)
 endif()

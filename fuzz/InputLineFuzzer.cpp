@@ -160,7 +160,9 @@ void CheckPuzzleLine(const std::string& Text)
             const char C = Text[static_cast<size_t>(9 * (Y - 1) + X - 1)];
             Expect(Solver.Grid()[X][Y].Given == (C == '.' ? 0 : C - '0'), "Given differs from the line");
         }
-    Expect(ResultLine(Solver) == std::string(81, '.'), "an unsolved new solver shows digits");
+    TStringList Result;
+    Solver.SaveToStrings(&Result);
+    Expect(ResultLine(Result.Lines()) == std::string(81, '.'), "an unsolved new solver shows digits");
 }
 
 // The same bytes through a pipe in two parts, read with TryNext: the reader

@@ -1,5 +1,7 @@
 #include "BatchPipeline.h"
 
+#include "ExitStatus.h"
+#include "ProgramName.h"
 #include "PuzzleText.h"
 
 #include <algorithm>
@@ -20,7 +22,7 @@ constexpr int StopWriteIdleMs = 50;
 // in memory.
 size_t RingSize(const TCliOptions& Options, unsigned Threads)
 {
-    if (Options.Steps && Options.KeepStep)
+    if (Options.Steps && Options.Solve.KeepStep)
         return std::clamp<size_t>(16 * static_cast<size_t>(Threads), 16, 256);
     return 4096;
 }
@@ -40,14 +42,15 @@ std::optional<TFileIdentity> RegularFileIdentity(const TOutput& Output)
 
 }
 
-TBatchPipeline::TBatchPipeline(const TCliOptions& Options, TBatchIo& Io, const TPuzzleSolver& Solver)
-    : FOptions(Options), FIo(Io), FSolver(Solver), FStart(std::chrono::steady_clock::now()),
+TBatchPipeline::TBatchPipeline(const TCliOptions& Options, TBatchIo& Io, TPuzzleSolver Solver)
+    : FOptions(Options), FSolver(std::move(Solver)), FFormat(MakeOutputFormat(Options)),
+      FThreads(ResolveJobs(Options)), FRingSize(RingSize(Options, FThreads)), FStart(std::chrono::steady_clock::now()),
       FWriter(Io.Out, Io.Err, IsStreaming(Io.Out)),
       FInput(Options.Files, Io.StdinFd, RegularFileIdentity(Io.Out), RegularFileIdentity(Io.Err),
              Seconds(Options.MaxTime)),
-      FSlots(new TSlot[RingSize(Options, ResolveJobs(Options))]),
-      FPool(RingSize(Options, ResolveJobs(Options)),
-            [this](std::uint64_t Seq, const std::atomic<bool>& Stop) { return SolveSlot(Seq, Stop); }, FWake)
+      FSlots(new TSlot[FRingSize]),
+      FPool(FRingSize, [this](std::uint64_t Seq, const std::atomic<bool>& Stop) { return SolveSlot(Seq, Stop); },
+            FWake)
 {
     // A write that waits for a full output ends on a stop signal.
     FWriter.SetStop(FSignals.Fd());
@@ -67,7 +70,7 @@ int TBatchPipeline::Run()
 
 bool TBatchPipeline::StartThreads()
 {
-    const unsigned Wanted = ResolveJobs(FOptions);
+    const unsigned Wanted = FThreads;
     const unsigned Started = FPool.Start(Wanted, {Seconds(FOptions.MaxTime), Seconds(FOptions.MaxCpu)});
     if (Started == Wanted)
         return true;
@@ -105,17 +108,19 @@ TSolvePool::TEnd TBatchPipeline::SolveSlot(std::uint64_t Seq, const std::atomic<
 {
     TSlot& S = Slot(Seq);
     try {
-        S.Outcome = FSolver(S.Item.Text, FOptions, &Stop);
+        S.Outcome = FSolver(S.Item.Text, FOptions.Solve, &Stop);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& E) {
         // Not the engine's own error, nor a lack of memory: this puzzle
         // fails, the others go on.
-        S.Outcome = TPuzzleOutcome{};
-        S.Outcome.Error = true;
-        S.Outcome.Message = SanitizeForTerminal(E.what());
+        S.Outcome = FailedPuzzle(E.what());
     }
-    return S.Outcome.Stopped ? TSolvePool::TEnd::Stopped : TSolvePool::TEnd::Known;
+    // Formatted here, on the solving thread, so that the solver and its
+    // steps need not wait in the ring for the writer.
+    S.Text = FFormat->Format(S.Item.PuzzleNumber, S.Outcome);
+    S.Outcome.Solver.reset();
+    return S.Outcome.Solve.Stopped ? TSolvePool::TEnd::Stopped : TSolvePool::TEnd::Known;
 }
 
 void TBatchPipeline::ReadInput()
@@ -139,8 +144,9 @@ void TBatchPipeline::ReadInput()
             break;
         if (S.Item.TimeLimitReached) {
             S.Outcome = TPuzzleOutcome{};
-            S.Outcome.Error = S.Outcome.Stopped = true;
-            S.Outcome.Message = TimeLimitMessage;
+            S.Outcome.Solve.Stopped = true;
+            S.Outcome.Solve.Message = TimeLimitMessage;
+            S.Text = FFormat->Format(S.Item.PuzzleNumber, S.Outcome);
         }
         FPool.Fill(!S.Item.IsNotice && !S.Item.TimeLimitReached);
         // The threads start on the first puzzles while the rest are read.
@@ -174,12 +180,12 @@ void TBatchPipeline::WriteSlot(const TSlot& S)
     }
     const TPuzzleOutcome& O = S.Outcome;
     FTotals.Add(O);
-    FWriter.ToOut(ResultOutput(S.Item.PuzzleNumber, O, FOptions));
+    FWriter.ToOut(S.Text.Line);
     // The report line has the puzzle's number; this names its file and
     // line, in every mode.
-    if (O.Error)
-        FWriter.ToErr(Diagnostic(FInput.Name(S.Item.File) + ":" + std::to_string(S.Item.LineNumber), O.Message));
-    FWriter.ToOut(O.StepLines);
+    if (O.Error())
+        FWriter.ToErr(Diagnostic(FInput.Name(S.Item.File) + ":" + std::to_string(S.Item.LineNumber), O.Solve.Message));
+    FWriter.ToOut(S.Text.Details);
 }
 
 void TBatchPipeline::Wait()

@@ -6,8 +6,11 @@
 // held too long, for a line read too long and for a stop signal; a thread of
 // the pool watches the solves' time limits.
 
-#include "BatchRunner.h"
+#include "BatchReport.h"
+#include "CliOptions.h"
 #include "InputStage.h"
+#include "Output.h"
+#include "PuzzleJob.h"
 #include "SolvePool.h"
 #include "StopSignals.h"
 
@@ -16,14 +19,16 @@
 
 class TBatchPipeline {
 public:
-    TBatchPipeline(const TCliOptions& Options, TBatchIo& Io, const TPuzzleSolver& Solver);
+    // Keeps copies of Options and Solver; Io's outputs must outlive Run.
+    TBatchPipeline(const TCliOptions& Options, TBatchIo& Io, TPuzzleSolver Solver);
     // Runs the whole batch; returns the exit status.
     int Run();
 
 private:
     struct TSlot {
         TInputItem Item;
-        TPuzzleOutcome Outcome;
+        TPuzzleOutcome Outcome; // its solver freed once Text is made
+        TPuzzleText Text;
     };
     TSlot& Slot(std::uint64_t Seq) { return FSlots[FPool.Index(Seq)]; }
 
@@ -37,9 +42,13 @@ private:
     bool MustStop() const;
     int Finish();
 
-    const TCliOptions& FOptions;
-    TBatchIo& FIo;
-    const TPuzzleSolver& FSolver;
+    const TCliOptions FOptions;
+    const TPuzzleSolver FSolver;
+    const std::unique_ptr<const TOutputFormat> FFormat;
+    // The threads asked for and the slots of the ring, worked out once:
+    // with --jobs 0 the cores may change while the batch runs.
+    const unsigned FThreads;
+    const size_t FRingSize;
     const std::chrono::steady_clock::time_point FStart;
     TWakePipe FWake;
     TStopSignals FSignals;

@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 
+#include "ProgramName.h"
 #include "PuzzleText.h"
 
 #include <charconv>
@@ -15,7 +16,8 @@ namespace {
 
 // Parses a whole decimal number, digits only and at most MaxDigits of them
 // (so that a long run of zeros is refused too), from Min to Max.
-bool ParseDecimal(const std::string& Text, size_t MaxDigits, unsigned Min, unsigned Max, unsigned& Value)
+template <class TNumber>
+bool ParseDecimal(const std::string& Text, size_t MaxDigits, TNumber Min, TNumber Max, TNumber& Value)
 {
     if (Text.size() > MaxDigits)
         return false;
@@ -24,7 +26,7 @@ bool ParseDecimal(const std::string& Text, size_t MaxDigits, unsigned Min, unsig
     const auto [Stop, Error] = std::from_chars(Text.data(), End, Parsed);
     if (Error != std::errc{} || Stop != End || Parsed < Min || Parsed > Max)
         return false;
-    Value = static_cast<unsigned>(Parsed);
+    Value = static_cast<TNumber>(Parsed);
     return true;
 }
 
@@ -82,18 +84,18 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
         if (A == "--") {
             OptionsEnded = true;
         } else if (A == "--no-deduction") {
-            O.AllowDeductionSolve = false;
+            O.Solve.AllowDeductionSolve = false;
         } else if (A == "--no-combination") {
-            O.AllowCombinationSolve = false;
+            O.Solve.AllowCombinationSolve = false;
         } else if (A == "--no-steps") {
-            O.KeepStep = false;
+            O.Solve.KeepStep = false;
         } else if (A == "--plain-search") {
-            O.PlainSearch = true;
+            O.Solve.Search = TSearchMethod::Plain;
         } else if (A == "--count") {
-            O.CountLimit = DefaultCountLimit;
+            O.Solve.SolutionLimit = DefaultCountLimit;
         } else if (A.starts_with("--count=")) {
             const std::string Value = A.substr(8);
-            if (!ParseDecimal(Value, 10, 1, MaxCountLimit, O.CountLimit))
+            if (!ParseDecimal<std::uint64_t>(Value, 10, 1, MaxCountLimit, O.Solve.SolutionLimit))
                 return UsageError(std::move(Parsed), "invalid solution limit '" + SanitizeForTerminal(Value) +
                                                          "' (expected 1 to " + std::to_string(MaxCountLimit) + ")");
         } else if (A == "--report") {
@@ -111,7 +113,7 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
             std::string Value;
             if (!OptionValue(Args, I, "--jobs", Value))
                 return UsageError(std::move(Parsed), "option '--jobs' needs a number");
-            if (!ParseDecimal(Value, 9, 0, MaxJobs, O.Jobs))
+            if (!ParseDecimal<unsigned>(Value, 9, 0, MaxJobs, O.Jobs))
                 return UsageError(std::move(Parsed), "invalid number of jobs '" + SanitizeForTerminal(Value) +
                                                          "' (expected 0 to " + std::to_string(MaxJobs) + ")");
         } else if (A == "--max-time" || A.starts_with("--max-time=") || A == "--max-cpu" ||

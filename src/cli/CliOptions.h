@@ -1,18 +1,17 @@
 #pragma once
 // The command line of orvi-sudoku: its options, its help and version texts.
 
+#include "SolveFront.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct TCliOptions {
-    // Solver options, copied into every solver before it loads its puzzle.
-    bool AllowDeductionSolve = true;
-    bool AllowCombinationSolve = true;
-    bool KeepStep = true;
-    bool PlainSearch = false; // the fixed-order search without pruning
-
-    // --count: count each puzzle's solutions up to this many; 0 for none.
-    unsigned CountLimit = 0;
+    // How every puzzle is solved: --no-deduction, --no-combination,
+    // --no-steps, --plain-search (Search) and --count (SolutionLimit, 0 for
+    // no count). Its stop flag stays null: each puzzle has its own.
+    TSolveOptions Solve;
 
     // Output.
     bool Report = false;
@@ -52,11 +51,10 @@ unsigned ResolveJobs(const TCliOptions& Options);
 std::string HelpText();
 std::string VersionText();
 
-inline constexpr const char* ProgramName = "orvi-sudoku";
 // Largest --jobs accepted; more threads than this only cost memory.
 inline constexpr unsigned MaxJobs = 1024;
 // Largest --max-time accepted, in seconds (over eleven days).
 inline constexpr double MaxTimeLimit = 1e6;
 // --count without a value, and the largest value accepted.
-inline constexpr unsigned DefaultCountLimit = 2;
-inline constexpr unsigned MaxCountLimit = 1000000000;
+inline constexpr std::uint64_t DefaultCountLimit = 2;
+inline constexpr std::uint64_t MaxCountLimit = 1000000000;

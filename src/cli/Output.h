@@ -1,6 +1,7 @@
 #pragma once
 // Where the batch tool writes: standard output or error (or a string in
-// tests), and the writer that keeps the two in input order.
+// tests), the writer that keeps the two in input order, and the descriptors
+// and outputs of a batch.
 
 #include <chrono>
 #include <cstdint>
@@ -142,4 +143,11 @@ private:
     std::uint64_t FLinesNotWritten = 0;
     int FOutError = 0;
     bool FErrFailed = false;
+};
+
+// What a batch reads and writes.
+struct TBatchIo {
+    int StdinFd;  // read for "-" and when no file is named
+    TOutput& Out; // results, reports and steps
+    TOutput& Err; // diagnostics and totals
 };

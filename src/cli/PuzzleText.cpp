@@ -1,6 +1,6 @@
 #include "PuzzleText.h"
 
-#include "CliOptions.h"
+#include "ProgramName.h"
 
 #include <algorithm>
 
@@ -16,13 +16,11 @@ TStringList CutPuzzleLine(std::string_view Line)
     return Lines;
 }
 
-std::string ResultLine(const TSudokuSolver& Solver)
+std::string ResultLine(const std::vector<std::string>& ResultText)
 {
-    TStringList Text;
-    Solver.SaveToStrings(&Text);
     std::string Line;
     Line.reserve(81);
-    for (const std::string& Row : Text.Lines())
+    for (const std::string& Row : ResultText)
         Line += Row;
     std::replace(Line.begin(), Line.end(), ' ', '.');
     return Line;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Past ten pieces of nine characters a line is malformed however long it
 // is, so nothing beyond this many characters of a line is ever needed.
@@ -17,9 +18,10 @@ inline constexpr size_t MaxUsefulLineLength = 90;
 // length a list that the engine rejects. At most ten pieces are made.
 TStringList CutPuzzleLine(std::string_view Line);
 
-// The solver's result as 81 characters, rows top to bottom: the digit of
-// each Fixed cell, "." elsewhere.
-std::string ResultLine(const TSudokuSolver& Solver);
+// A solver's result text (SaveToStrings: nine lines, the digit of each
+// Fixed cell, a space elsewhere) as 81 characters, rows top to bottom, "."
+// for each space.
+std::string ResultLine(const std::vector<std::string>& ResultText);
 
 // Appends the line of step Step: "step", Step, then the 81 cells as V/C,
 // with its line break.

@@ -1,8 +1,13 @@
 #pragma once
 // One front for a solve: set a solver up from a few options, load nine lines
-// of puzzle text, solve, and read the outcome. The window, the batch tool,
-// the benchmarks, the tests and the fuzzers all solve through it, so the
-// order of those steps and the errors they catch are written once.
+// of puzzle text, solve, and read the outcome. The batch tool and the
+// fuzzers solve through RunSolve, as do the tests and benchmarks of a whole
+// solve, so the order of those steps and the errors they catch are written
+// once. The others only set their solver up with ApplySolveOptions, then
+// load and solve it themselves: the window, whose step viewer must hold the
+// solver before the text is loaded and whose error box needs the error as
+// an exception, once the viewer has shown what the solver holds; and the
+// tests and benchmarks that watch or time Solve alone.
 
 #include "SudokuSolverClasses.h"
 
@@ -22,7 +27,7 @@ struct TSolveOptions {
     TSearchMethod Search = TSearchMethod::Pruned;
     // When not 0, the complete grids that keep the givens are counted, up
     // to this many, after a solve that raised nothing.
-    unsigned SolutionLimit = 0;
+    std::uint64_t SolutionLimit = 0;
     // A bound on the search's nodes, for tests; 0 for none. Reaching it
     // stops the solve as the stop flag does.
     std::uint64_t SearchNodeLimit = 0;
@@ -36,7 +41,9 @@ struct TSolveOutcome {
     bool DeductionSolveNeeded = false;
     bool CombinationSolveNeeded = false;
     int StepCount = 0;
-    std::uint32_t MicroSeconds = 0;
+    // The solve's time: the engine's own reading, in 64 bits where the
+    // solver keeps only the low 32 (which wrap after 71 minutes 35 seconds).
+    std::uint64_t MicroSeconds = 0;
     std::vector<std::string> Result; // the result text, unless an error or a stop ended the solve
     // With a SolutionLimit: the count, and whether it reached the limit
     // (there may be more). A stop during the count stops the solve.

@@ -1,10 +1,14 @@
 // The tool's modes, run in process on small inputs, with exact output.
 
+#include "BatchPipeline.h"
 #include "CliTestSupport.h"
+#include "SteppingClock.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -198,7 +202,7 @@ namespace {
 TEST(BatchFiles, OutOfMemoryWritesWhatIsKnownAndExitsTwo)
 {
     std::atomic<int> FirstTwoSolved{0};
-    const TPuzzleSolver RunsOut = [&](std::string_view Line, const TCliOptions& Options,
+    const TPuzzleSolver RunsOut = [&](std::string_view Line, const TSolveOptions& Options,
                                       const std::atomic<bool>* Stop) {
         if (Line == QqwingPuzzles()[2]) {
             while (FirstTwoSolved.load() < 2)
@@ -238,14 +242,14 @@ TEST(BatchFiles, InterruptWritesTheKnownResultsOfABufferedOutput)
 {
     std::atomic<int> Solved{0};
     std::atomic<bool> SlowStarted{false};
-    const TPuzzleSolver Solver = [&](std::string_view Line, const TCliOptions& Options,
+    const TPuzzleSolver Solver = [&](std::string_view Line, const TSolveOptions& Options,
                                      const std::atomic<bool>* Stop) {
         if (Line == QqwingPuzzles()[3]) {
             SlowStarted = true;
             while (!Stop->load())
                 std::this_thread::yield();
             TPuzzleOutcome Stopped;
-            Stopped.Error = Stopped.Stopped = true;
+            Stopped.Solve.Stopped = true;
             return Stopped;
         }
         TPuzzleOutcome Outcome = SolvePuzzle(Line, Options, Stop);
@@ -267,6 +271,92 @@ TEST(BatchFiles, InterruptWritesTheKnownResultsOfABufferedOutput)
     EXPECT_EQ(Run.Out, Lines({QqwingSolutions()[0], QqwingSolutions()[1], QqwingSolutions()[2]}));
     EXPECT_EQ(MaskTimes(Run.Err), Lines({"puzzles read: 3", "solved: 3", "not solved: 0", "errors: 0",
                                           "total microseconds: T", "puzzles per second: T"}));
+}
+
+}
+
+namespace {
+
+// The pipeline keeps the solver function it is given: one made for the call
+// alone, gone once the pipeline is built, still solves every puzzle.
+TEST(BatchPipeline, KeepsTheSolverItWasGiven)
+{
+    TCliOptions Options;
+    Options.Jobs = 2;
+    const CliTest::TStdinFile In(Lines({Facile, Escargot, Facile}));
+    TStringOutput Out, Err;
+    TBatchIo Io{In.Fd(), Out, Err};
+    TBatchPipeline Pipeline(Options, Io,
+                            [](std::string_view Line, const TSolveOptions& O, const std::atomic<bool>* Stop) {
+                                return SolvePuzzle(Line, O, Stop);
+                            });
+    EXPECT_EQ(Pipeline.Run(), 0);
+    EXPECT_EQ(Out.Text, Lines({FacileSolution, EscargotSolution, FacileSolution}));
+    EXPECT_EQ(Err.Text, "");
+}
+
+}
+
+namespace {
+
+// The fields of a line of tab-separated fields.
+std::vector<std::string> Fields(const std::string& Line)
+{
+    std::vector<std::string> F;
+    std::istringstream In(Line);
+    for (std::string Field; std::getline(In, Field, '\t');)
+        F.push_back(Field);
+    return F;
+}
+
+// A solve of more than 2^32 microseconds (71 minutes 35 seconds, which the
+// plain search can take on a sparse puzzle) keeps its whole time in the
+// report and in the total of --stats. The clock steps 2^32 + 5 us at every
+// reading, so that every solve lasts at least that long.
+TEST(BatchTimes, ReportAndStatsKeepTimesPast32Bits)
+{
+    constexpr std::uint64_t Long = (std::uint64_t{1} << 32) + 5;
+    const TSteppingClock Clock(static_cast<std::int64_t>(Long), 1000000);
+    const CliTest::TRun Run = RunInProcess({"--report", "--stats", "--no-steps"}, Lines({Facile, Escargot}));
+    ASSERT_EQ(Run.Status, 0);
+    std::istringstream Out(Run.Out);
+    std::uint64_t Sum = 0;
+    int Puzzles = 0;
+    for (std::string Line; std::getline(Out, Line); ++Puzzles) {
+        const std::vector<std::string> F = Fields(Line);
+        ASSERT_EQ(F.size(), 7u) << Line;
+        const std::uint64_t MicroSeconds = std::stoull(F[5]);
+        EXPECT_GE(MicroSeconds, Long) << Line;
+        Sum += MicroSeconds;
+    }
+    EXPECT_EQ(Puzzles, 2);
+    EXPECT_NE(Run.Err.find("\ntotal microseconds: " + std::to_string(Sum) + "\n"), std::string::npos) << Run.Err;
+}
+
+}
+
+namespace {
+
+// A solver function that fails outside the engine fails its own puzzle
+// only: the message, made safe to show, is its error; the other puzzles
+// are solved and the status is that of a puzzle in error.
+TEST(BatchFiles, FailureOutsideTheEngineIsThatPuzzlesError)
+{
+    const TPuzzleSolver Solver = [](std::string_view Line, const TSolveOptions& Options,
+                                    const std::atomic<bool>* Stop) {
+        if (Line == Escargot)
+            throw std::runtime_error("no room\x1B[2J");
+        return SolvePuzzle(Line, Options, Stop);
+    };
+    TCliOptions Options;
+    Options.Report = true;
+    Options.Solve.KeepStep = false;
+    const CliTest::TRun Run = CliTest::RunBatchInProcess(Options, Lines({Facile, Escargot, Facile}), Solver);
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(MaskTimes(Run.Out), Lines({Tabs({"1", "1", "1", "0", "0", "T", FacileSolution}),
+                                         Tabs({"2", "error", "no room\\x1B[2J"}),
+                                         Tabs({"3", "1", "1", "0", "0", "T", FacileSolution})}));
+    EXPECT_EQ(Run.Err, Lines({"orvi-sudoku: -:2: no room\\x1B[2J"}));
 }
 
 }

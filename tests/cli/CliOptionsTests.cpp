@@ -31,9 +31,9 @@ TEST_P(CommandLineCases, ParsesToOptionsOrUsageError)
     if (!P.Ok)
         return;
     const TCliOptions& O = P.Options;
-    EXPECT_EQ(O.AllowDeductionSolve, C.Deduction);
-    EXPECT_EQ(O.AllowCombinationSolve, C.Combination);
-    EXPECT_EQ(O.KeepStep, C.KeepStep);
+    EXPECT_EQ(O.Solve.AllowDeductionSolve, C.Deduction);
+    EXPECT_EQ(O.Solve.AllowCombinationSolve, C.Combination);
+    EXPECT_EQ(O.Solve.KeepStep, C.KeepStep);
     EXPECT_EQ(O.Report, C.Report);
     EXPECT_EQ(O.Steps, C.Steps);
     EXPECT_EQ(O.Stats, C.Stats);

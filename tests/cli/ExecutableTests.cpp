@@ -52,11 +52,10 @@ std::string Replace(std::string S, const std::string& Dir)
     return S;
 }
 
-class BadInputCases : public ::testing::TestWithParam<TBadInputCase> {};
-
-TEST_P(BadInputCases, ClearMessageGoodPuzzlesSolvedStatusTells)
+// Runs the tool on the case's files: a clear message, the good puzzles
+// solved, and a status that tells.
+void CheckBadInput(const TBadInputCase& C)
 {
-    const TBadInputCase& C = GetParam();
     CliTest::TTempDir Dir;
     const std::string D = Dir.Path().string();
     for (const auto& [Name, Bytes] : C.Files)
@@ -71,6 +70,13 @@ TEST_P(BadInputCases, ClearMessageGoodPuzzlesSolvedStatusTells)
     EXPECT_EQ(Run.Out, C.Out);
     EXPECT_EQ(Run.Err, Replace(C.Err, D));
     EXPECT_EQ(Run.Status, C.Status);
+}
+
+class BadInputCases : public ::testing::TestWithParam<TBadInputCase> {};
+
+TEST_P(BadInputCases, ClearMessageGoodPuzzlesSolvedStatusTells)
+{
+    CheckBadInput(GetParam());
 }
 
 const std::string G0 = Puzzles().at(0), S0 = Solutions().at(0);
@@ -94,9 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInputCase{"NulInAPuzzle",
                       {{"in.txt", Lines({WithByte('\0'), G1})}},
                       {"@/in.txt"}, 1, Lines({S1}), Lines({"orvi-sudoku: @/in.txt:1: " + Malformed})},
-        TBadInputCase{"TenMegabyteLine",
-                      {{"in.txt", Lines({G0, std::string(10 * 1024 * 1024, '1'), G1})}},
-                      {"@/in.txt"}, 1, Lines({S0, S1}), Lines({"orvi-sudoku: @/in.txt:2: " + Malformed})},
         TBadInputCase{"CrlfLineEnds",
                       {{"in.txt", G0 + "\r\n# note\r\n\r\n" + G1 + "\r\n"}},
                       {"@/in.txt"}, 0, Lines({S0, S1}), ""},
@@ -135,6 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Lines({"orvi-sudoku: unknown option '--frobnicate'",
                              "Try 'orvi-sudoku --help' for more information."})}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A line of 10 MiB, made here rather than in the table above, which every
+// test process builds.
+TEST(BadInput, TenMegabyteLine)
+{
+    CheckBadInput({"TenMegabyteLine",
+                   {{"in.txt", Lines({G0, std::string(10 * 1024 * 1024, '1'), G1})}},
+                   {"@/in.txt"}, 1, Lines({S0, S1}), Lines({"orvi-sudoku: @/in.txt:2: " + Malformed})});
+}
 
 // "-" and no file at all both read standard input, in the place given.
 TEST(Executable, StandardInputAsDashAndByDefault)

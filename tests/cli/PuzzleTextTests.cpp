@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 #include "PuzzleText.h"
+#include "SolveFront.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                      P.push_back("2");
                      return P;
                  }()},
-        // However long the line, ten pieces tell that it is malformed.
-        TCutCase{"LongLineStopsAtTenPieces", std::string(10'000'000, '3'), {10, std::string(9, '3')}},
         // Only "." is translated; anything else is left for the engine to refuse.
         TCutCase{"OtherBytesKept", std::string("12 4\t6x8\0", 9) + std::string(72, '0'),
                  [] {
@@ -47,6 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                      return P;
                  }()}),
     [](const auto& Info) { std::string N = Info.param.Name; return N; });
+
+// However long the line, ten pieces tell that it is malformed. The line is
+// made here, not in the table above, which every test process builds.
+TEST(CutPuzzleLine, LongLineStopsAtTenPieces)
+{
+    EXPECT_EQ(CutPuzzleLine(std::string(10'000'000, '3')).Lines(), std::vector<std::string>(10, std::string(9, '3')));
+}
 
 struct TSanitizeCase {
     const char* Name;
@@ -82,21 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
 // Result and step lines of a solve, against what the engine holds.
 TEST(SolverText, ResultLineShowsFixedCellsOnly)
 {
-    TSudokuSolver Solver;
-    Solver.AllowDeductionSolve = true;
-    Solver.AllowCombinationSolve = false;
-    const TStringList Text(Samples::EscargotKZ);
-    Solver.LoadFromStrings(&Text);
-    ASSERT_FALSE(Solver.Solve());
+    TSolveOptions DeductionOnly;
+    DeductionOnly.AllowCombinationSolve = false;
+    const TSolveOutcome Unsolved = RunSolve(TStringList(Samples::EscargotKZ), DeductionOnly).Outcome;
+    ASSERT_FALSE(Unsolved.Solved);
     // Unsolved: the givens only, even where deduction placed digits.
-    EXPECT_EQ(ResultLine(Solver), Line(Samples::EscargotKZ, true));
+    EXPECT_EQ(ResultLine(Unsolved.Result), Line(Samples::EscargotKZ, true));
 
-    TSudokuSolver Solved;
-    Solved.AllowDeductionSolve = Solved.AllowCombinationSolve = true;
-    const TStringList Facile(Samples::Facile);
-    Solved.LoadFromStrings(&Facile);
-    ASSERT_TRUE(Solved.Solve());
-    EXPECT_EQ(ResultLine(Solved), Line(Samples::FacileSolution));
+    const TSolveOutcome Solved = RunSolve(TStringList(Samples::Facile), {}).Outcome;
+    ASSERT_TRUE(Solved.Solved);
+    EXPECT_EQ(ResultLine(Solved.Result), Line(Samples::FacileSolution));
 }
 
 TEST(SolverText, StepLinesWriteDigitAndCandidatesOfEveryCell)

@@ -17,7 +17,7 @@ struct TCountArgsCase {
     const char* Name;
     std::vector<std::string> Args;
     std::string Error; // empty: valid
-    unsigned CountLimit = 0;
+    std::uint64_t CountLimit = 0;
     bool PlainSearch = false;
     std::vector<std::string> Files = {};
     friend void PrintTo(const TCountArgsCase& C, std::ostream* Os) { *Os << C.Name; }
@@ -32,8 +32,8 @@ TEST_P(SearchArgs, ParseToOptionsOrUsageError)
     EXPECT_EQ(P.Error, C.Error);
     if (!P.Ok)
         return;
-    EXPECT_EQ(P.Options.CountLimit, C.CountLimit);
-    EXPECT_EQ(P.Options.PlainSearch, C.PlainSearch);
+    EXPECT_EQ(P.Options.Solve.SolutionLimit, C.CountLimit);
+    EXPECT_EQ(P.Options.Solve.Search == TSearchMethod::Plain, C.PlainSearch);
     EXPECT_EQ(P.Options.Files, C.Files);
 }
 

@@ -1,69 +1,131 @@
-// The front for a solve: the same outcome as driving the solver by hand,
-// the engine's errors in the outcome, and the stop flag.
+// The front for a solve, by what it promises: every option reaches the
+// solve, the outcome tells what the solve came to, the engine's errors end
+// in the outcome while anything else reaches the caller, and the time is
+// the solver's own reading, kept in 64 bits.
 
+#include "SolutionRules.h"
 #include "SolverTestSupport.h"
+#include "SteppingClock.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 
 namespace {
 
-TEST(SolveFront, OutcomeIsWhatTheSolverReports)
+// The result text of an unsolved puzzle: its givens, a space elsewhere.
+Samples::TLines GivensOnly(Samples::TLines Lines)
+{
+    for (std::string& Line : Lines)
+        for (char& C : Line)
+            C = C == '0' ? ' ' : C;
+    return Lines;
+}
+
+TSolveOptions NoSteps(TSolveOptions Options)
+{
+    Options.KeepStep = false;
+    return Options;
+}
+
+// Each case sets one option apart from the defaults, or a puzzle with no
+// open cell or no solution, and gives the outcome it must lead to.
+TEST(SolveFront, EveryOptionReachesTheSolve)
 {
     struct TCase {
+        const char* Name;
         const Samples::TLines* Puzzle;
         TSolveOptions Options;
+        bool Solved, DeductionNeeded, CombinationNeeded;
+        int Steps;
     };
     const TCase Cases[] = {
-        {&Samples::Facile, Phases(true, true)},          {&Samples::Facile, Phases(false, false)},
-        {&Samples::EscargotKZ, Phases(true, false)},     {&Samples::EscargotKZ, Phases(true, true, false)},
-        {&Samples::EasterMonster, Phases(false, true)},  {&Samples::TresDifficile, Phases(true, true)},
+        // Deduction alone finishes Facile: the preparation, 12 passes, the check.
+        {"Defaults", &Samples::Facile, {}, true, true, false, 14},
+        {"NoDeduction", &Samples::Facile, Phases(false, true), true, false, true, 2},
+        {"NoPhase", &Samples::Facile, Phases(false, false), false, false, false, 1},
+        {"NoSteps", &Samples::Facile, NoSteps({}), true, true, false, 0},
+        {"NoCombination", &Samples::EscargotKZ, Phases(true, false), false, true, false, 4},
+        {"BothPhases", &Samples::EscargotKZ, {}, true, true, true, 5},
+        {"PlainSearch", &Samples::EscargotKZ, [] {
+             TSolveOptions O;
+             O.Search = TSearchMethod::Plain;
+             return O;
+         }(), true, true, true, 5},
+        // Deduction is entered although no cell is open.
+        {"NothingOpen", &Samples::FacileSolution, {}, true, true, false, 2},
+        {"NoCandidateLeft", &NoCandidateLeft, {}, false, true, true, 2},
     };
     for (const TCase& Case : Cases) {
-        auto ByHand = MakeLoadedSolver(*Case.Puzzle, Case.Options);
-        const bool Solved = ByHand->Solve();
+        SCOPED_TRACE(Case.Name);
         const TSolveRun Run = RunSolve(TStringList(*Case.Puzzle), Case.Options);
         const TSolveOutcome& O = Run.Outcome;
-        SCOPED_TRACE(Case.Puzzle->front());
         EXPECT_FALSE(O.Error);
         EXPECT_FALSE(O.Stopped);
-        EXPECT_EQ(O.Solved, Solved);
-        EXPECT_EQ(O.DeductionSolveNeeded, ByHand->DeductionSolveNeeded);
-        EXPECT_EQ(O.CombinationSolveNeeded, ByHand->CombinationSolveNeeded);
-        EXPECT_EQ(O.StepCount, ByHand->StepCount());
-        EXPECT_EQ(O.MicroSeconds, Run.Solver->MicroSeconds());
-        EXPECT_EQ(O.Result, ResultText(*ByHand));
-        for (int Y = 1; Y <= 9; ++Y)
-            for (int X = 1; X <= 9; ++X) {
-                const TSudokuCell& A = Run.Solver->Grid()[X][Y];
-                const TSudokuCell& B = ByHand->Grid()[X][Y];
-                EXPECT_TRUE(A.Value == B.Value && A.Fixed == B.Fixed && A.Candidates == B.Candidates) << X << "," << Y;
-            }
-        EXPECT_EQ(Run.Solver->KeepStep, Case.Options.KeepStep);
+        EXPECT_EQ(O.Message, "");
+        EXPECT_EQ(O.Solved, Case.Solved);
+        EXPECT_EQ(O.DeductionSolveNeeded, Case.DeductionNeeded);
+        EXPECT_EQ(O.CombinationSolveNeeded, Case.CombinationNeeded);
+        EXPECT_EQ(O.StepCount, Case.Steps);
+        if (Case.Solved)
+            EXPECT_TRUE(Samples::IsSolutionOf(O.Result, *Case.Puzzle));
+        else
+            EXPECT_EQ(O.Result, GivensOnly(*Case.Puzzle));
+        // The solver handed back is the one that solved, its steps with it.
+        ASSERT_NE(Run.Solver, nullptr);
+        EXPECT_EQ(Run.Solver->StepCount(), Case.Steps);
+        EXPECT_EQ(Run.Solver->SearchMethod, Case.Options.Search);
     }
 }
 
 TEST(SolveFront, EngineErrorsEndInTheOutcome)
 {
     struct TCase {
+        const char* Name;
         Samples::TLines Lines;
+        TSolveOptions Options;
         const char* Message;
-        int Steps;
+        int Steps; // the preparation records its step before a repeated given raises
     };
     const TCase Cases[] = {
-        {Samples::TLines(8, "000000000"), "Chargement Impossible : Format Incorrect", 0},
-        {GridWith({{1, 1, 4}, {1, 9, 4}}), "Valeur \"4\" déjà prise dans la Colonne 1", 1},
+        {"EightLines", Samples::TLines(8, "000000000"), {}, "Chargement Impossible : Format Incorrect", 0},
+        {"Letter", [] {
+             Samples::TLines L = Samples::Facile;
+             L[4][4] = 'x';
+             return L;
+         }(), {}, "Chargement Impossible : Format Incorrect", 0},
+        {"RepeatedInColumn", GridWith({{1, 1, 4}, {1, 9, 4}}), {}, "Valeur \"4\" déjà prise dans la Colonne 1", 1},
+        {"RepeatedInBlock", GridWith({{1, 1, 1}, {2, 2, 1}}), NoSteps({}), "Valeur \"1\" déjà prise dans le Bloc 1", 0},
     };
     for (const TCase& Case : Cases) {
-        const TSolveRun Run = RunSolve(TStringList(Case.Lines), {});
-        EXPECT_TRUE(Run.Outcome.Error);
-        EXPECT_FALSE(Run.Outcome.Stopped);
-        EXPECT_EQ(Run.Outcome.Message, Case.Message);
-        EXPECT_EQ(Run.Outcome.StepCount, Case.Steps);
-        EXPECT_FALSE(Run.Outcome.Solved);
-        EXPECT_TRUE(Run.Outcome.Result.empty());
+        SCOPED_TRACE(Case.Name);
+        TSolveOptions Options = Case.Options;
+        Options.SolutionLimit = 2;
+        const TSolveOutcome O = RunSolve(TStringList(Case.Lines), Options).Outcome;
+        EXPECT_TRUE(O.Error);
+        EXPECT_FALSE(O.Stopped);
+        EXPECT_EQ(O.Message, Case.Message);
+        EXPECT_EQ(O.StepCount, Case.Steps);
+        EXPECT_FALSE(O.Solved);
+        EXPECT_FALSE(O.DeductionSolveNeeded);
+        EXPECT_FALSE(O.CombinationSolveNeeded);
+        EXPECT_TRUE(O.Result.empty());
+        // No count after a solve that raised.
+        EXPECT_EQ(O.SolutionCount, 0u);
     }
+}
+
+// A failure that is not the engine's verdict on the puzzle, here lines that
+// cannot be read, leaves RunSolve.
+TEST(SolveFront, OtherErrorsReachTheCaller)
+{
+    struct TUnreadable : TStringList {
+        using TStringList::TStringList;
+        std::string Get(int) const override { throw std::runtime_error("unreadable"); }
+    };
+    const TUnreadable Lines(Samples::Facile);
+    EXPECT_THROW(RunSolve(Lines, {}), std::runtime_error);
 }
 
 // A flag that is already set stops a solve at its first check: after the
@@ -88,16 +150,18 @@ TEST(SolveFront, SetStopFlagEndsTheSolve)
     for (TCase Case : Cases) {
         SCOPED_TRACE(Case.Name);
         Case.Options.StopFlag = &Stop;
+        Case.Options.SolutionLimit = 2;
         const TSolveRun Run = RunSolve(TStringList(Samples::Facile), Case.Options);
         const TSolveOutcome& O = Run.Outcome;
         EXPECT_TRUE(O.Stopped);
         EXPECT_FALSE(O.Error);
         EXPECT_FALSE(O.Solved);
-        EXPECT_FALSE(O.Message.empty());
+        EXPECT_EQ(O.Message, "solve stopped");
         EXPECT_EQ(O.DeductionSolveNeeded, Case.DeductionNeeded);
         EXPECT_EQ(O.CombinationSolveNeeded, Case.CombinationNeeded);
         EXPECT_EQ(O.StepCount, Case.Steps);
         EXPECT_TRUE(O.Result.empty());
+        EXPECT_EQ(O.SolutionCount, 0u);
     }
 }
 
@@ -112,6 +176,43 @@ TEST(SolveFront, ClearStopFlagChangesNothing)
         EXPECT_FALSE(Watched.Outcome.Stopped);
         EXPECT_EQ(Watched.Outcome.Result, Plain.Outcome.Result);
         EXPECT_EQ(Watched.Outcome.StepCount, Plain.Outcome.StepCount);
+    }
+}
+
+// A node limit stops the search as the stop flag does.
+TEST(SolveFront, SearchNodeLimitStopsTheSearch)
+{
+    TSolveOptions Options = Phases(false, true);
+    Options.Search = TSearchMethod::Plain;
+    Options.SearchNodeLimit = 1;
+    const TSolveOutcome O = RunSolve(TStringList(Samples::EasterMonster), Options).Outcome;
+    EXPECT_TRUE(O.Stopped);
+    EXPECT_EQ(O.Message, "search node limit reached");
+    EXPECT_TRUE(O.Result.empty());
+}
+
+// The time is the solver's own reading, also when the solve raises; past
+// 2^32 microseconds, where the solver's field wraps, the outcome keeps it.
+// The clock steps at every reading, so a solve lasts one step however
+// quick it is.
+TEST(SolveFront, TimeIsTheSolversReadingInSixtyFourBits)
+{
+    {
+        TSteppingClock Clock(1234567, 1000000);
+        const TSolveRun Run = RunSolve(TStringList(Samples::Facile), {});
+        EXPECT_EQ(Run.Solver->MicroSeconds(), 1234567u);
+        EXPECT_EQ(Run.Outcome.MicroSeconds, 1234567u);
+        const TSolveRun Raised = RunSolve(TStringList(GridWith({{1, 1, 1}, {2, 1, 1}})), {});
+        ASSERT_TRUE(Raised.Outcome.Error);
+        EXPECT_EQ(Raised.Outcome.MicroSeconds, 1234567u);
+    }
+    {
+        constexpr std::int64_t Long = (std::int64_t{1} << 32) + 5;
+        TSteppingClock Clock(Long, 1000000);
+        const TSolveRun Run = RunSolve(TStringList(Samples::Facile), {});
+        EXPECT_EQ(Run.Solver->MicroSeconds(), 5u);
+        EXPECT_GE(Run.Outcome.MicroSeconds, static_cast<std::uint64_t>(Long));
+        EXPECT_EQ(Run.Outcome.MicroSeconds % (std::uint64_t{1} << 32), 5u);
     }
 }
 
