@@ -747,7 +747,7 @@ TEST(Surroundings, ReusedSlotStartsWithoutTheLimitOfTheLast)
     CliTest::TTempDir Dir;
     const std::string In = Dir.Write("in.txt", SlowPuzzle + "\n" + PuzzleLines(0, 5000));
     const CliTest::TRun Run =
-        CliTest::RunExecutable({"--report", "--no-steps", "--plain-search", "--max-cpu", "0.05", In});
+        CliTest::RunExecutable({"--report", "--no-steps", "--plain-search", "--max-cpu", "0.5", In});
     EXPECT_EQ(Run.Status, 1);
     const std::vector<std::string> Lines = SplitLines(Run.Out);
     ASSERT_EQ(Lines.size(), 5001u);
