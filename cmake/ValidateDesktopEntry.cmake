@@ -13,7 +13,7 @@ if(NOT Rc EQUAL 0 OR NOT Out STREQUAL "")
 endif()
 
 file(STRINGS ${DESKTOP_FILE} Lines)
-foreach(Key "Type=Application" "Name=Orvi Sudoku Solver" "Exec=OrviSudokuSolver"
+foreach(Key "Type=Application" "Name=Orvi Sudoku Solver" "Exec=OrviSudokuSolver %f"
             "Icon=orvi-sudoku-solver" "Categories=Game;LogicGame;"
             "StartupWMClass=OrviSudokuSolver")
   list(FIND Lines "${Key}" Found)

@@ -15,7 +15,7 @@ TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qqwing hyperfine python3 time
   clang libclang-rt-dev valgrind desktop-file-utils
-  xvfb xauth
+  xvfb xauth x11-utils xdotool
   help2man scdoc man-db groff-base bsdextrautils gzip
   dpkg-dev file binutils lintian appstream bash-completion
 )

@@ -4,18 +4,6 @@
 
 #include <algorithm>
 
-TStringList CutPuzzleLine(std::string_view Line)
-{
-    Line = Line.substr(0, std::min(Line.size(), MaxUsefulLineLength));
-    TStringList Lines;
-    for (size_t From = 0; From < Line.size(); From += 9) {
-        std::string Piece(Line.substr(From, 9));
-        std::replace(Piece.begin(), Piece.end(), '.', '0');
-        Lines.Add(Piece);
-    }
-    return Lines;
-}
-
 std::string ResultLine(const std::vector<std::string>& ResultText)
 {
     std::string Line;

@@ -1,22 +1,15 @@
 #pragma once
-// Text conversions of the batch tool: a one-line puzzle into the solver's
-// nine lines, a solver's result and steps into output lines, and input
-// bytes into text that is safe to show on a terminal.
+// Text conversions of the batch tool: a solver's result and steps into
+// output lines, and input bytes into text that is safe to show on a
+// terminal. A one-line puzzle is cut into the solver's nine lines by
+// PuzzleLine.h, which the window shares.
 
+#include "PuzzleLine.h"
 #include "SudokuSolverClasses.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Past ten pieces of nine characters a line is malformed however long it
-// is, so nothing beyond this many characters of a line is ever needed.
-inline constexpr size_t MaxUsefulLineLength = 90;
-
-// Cuts a puzzle line into lines of nine characters, "." read as "0", for
-// LoadFromStrings to judge: an 81-character line gives nine lines, any other
-// length a list that the engine rejects. At most ten pieces are made.
-TStringList CutPuzzleLine(std::string_view Line);
 
 // A solver's result text (SaveToStrings: nine lines, the digit of each
 // Fixed cell, a space elsewhere) as 81 characters, rows top to bottom, "."

@@ -3,11 +3,62 @@
 #include "ExceptionDisplay.h"
 #include "FormFonts.h"
 #include "PerformanceCounter.h"
+#include "PuzzleFile.h"
+#include "PuzzleLine.h"
 #include "SolveFront.h"
 #include "SudokuDesignController.h"
 #include "ui_Frm_Sudoku.h"
 
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QMimeData>
+#include <QShortcut>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// A puzzle as players pass it around, one line of 81 characters with 0 or
+// "." for an empty cell, becomes the nine lines of nine digits that the
+// loader reads. Any other text is left as it is, for the loader to judge.
+QString PuzzleLinesOf(const QString& Text)
+{
+    // Line breaks count among the blanks around a pasted line.
+    const QStringView Line = QStringView(Text).trimmed();
+    if (Line.size() != 81)
+        return Text;
+    // A character beyond Latin-1 becomes "?", which no puzzle line holds.
+    const QByteArray Latin1 = Line.toLatin1();
+    const std::string_view Bytes(Latin1.constData(), static_cast<size_t>(Latin1.size()));
+    if (!IsPuzzleLine(Bytes))
+        return Text;
+    const TStringList Cut = CutPuzzleLine(Bytes);
+    QStringList Rows;
+    for (const std::string& Row : Cut.Lines())
+        Rows << QString::fromStdString(Row);
+    return Rows.join(u'\n');
+}
+
+[[noreturn]] void RefuseFile(const QString& What, const QString& Path, const QString& Why)
+{
+    const QString Message = QStringLiteral("%1 Impossible : \u00AB\u00A0%2\u00A0\u00BB : %3")
+                                .arg(What, QDir::toNativeSeparators(Path), Why);
+    throw std::runtime_error(Message.toStdString());
+}
+
+QString ErrorText(int ErrorCode)
+{
+    return QString::fromLocal8Bit(std::strerror(ErrorCode));
+}
+
+}
 
 TFrmSudoku::TFrmSudoku(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TFrmSudoku>())
 {
@@ -15,6 +66,12 @@ TFrmSudoku::TFrmSudoku(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<U
     ui->setupUi(this);
     ApplyFontHeights(this);
     move(314, 137);
+    // The title is empty until Button1 writes in it. Qt's X11 and Wayland
+    // windows show the program's name for an empty title unless a display
+    // name is set, and append a display name to any other title unless the
+    // title ends with it: an empty display name does neither. The error
+    // boxes keep the program's name, which they are given themselves.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
 
     // Qt carries no exception out of a handler: each one runs inside
     // RunEventHandler, which shows what escapes.
@@ -27,6 +84,11 @@ TFrmSudoku::TFrmSudoku(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<U
     for (TMemo* Sample : {ui->MemoFacile, ui->MemoMoyen, ui->MemoDifficile, ui->MemoTresDifficile,
                           ui->MemoEscargotKZ, ui->MemoEasterMonster})
         Sample->SetOnDblClick([this](QObject* Sender) { MemosSamplesDblClick(Sender); });
+    ui->MemoInput->SetPasteFilter(PuzzleLinesOf);
+
+    setAcceptDrops(true);
+    auto* Open = new QShortcut(QKeySequence::Open, this);
+    connect(Open, &QShortcut::activated, this, [this] { RunEventHandler([this] { OpenFileDialog(); }); });
 }
 
 TFrmSudoku::~TFrmSudoku()
@@ -96,4 +158,79 @@ void TFrmSudoku::Button1Click(QObject* /*Sender*/)
     QLocale Locale;
     Locale.setNumberOptions(QLocale::OmitGroupSeparator);
     setWindowTitle(Locale.toString(MicroSeconds, 'g', 15) + QStringLiteral(" µs"));
+}
+
+void TFrmSudoku::OpenPuzzleFile(const QString& Path)
+{
+    const TPuzzleFile File = ReadFirstPuzzle(QFile::encodeName(Path).toStdString());
+    switch (File.Status) {
+    case TPuzzleFile::TStatus::Found:
+        ui->MemoInput->Lines().Assign(TStringList(File.Rows));
+        ui->PageControlSudokuSolver->setCurrentWidget(ui->TSSudokuSolverMemos);
+        return;
+    case TPuzzleFile::TStatus::CannotOpen:
+        if (File.ErrorCode == ENOENT || File.ErrorCode == ENOTDIR)
+            RefuseFile(QStringLiteral("Ouverture"), Path, QStringLiteral("Fichier Introuvable"));
+        if (File.ErrorCode == EACCES || File.ErrorCode == EPERM)
+            RefuseFile(QStringLiteral("Ouverture"), Path, QStringLiteral("Accès Refusé"));
+        RefuseFile(QStringLiteral("Ouverture"), Path, ErrorText(File.ErrorCode));
+    case TPuzzleFile::TStatus::NotAFile:
+        RefuseFile(QStringLiteral("Ouverture"), Path, QStringLiteral("Pas un Fichier"));
+    case TPuzzleFile::TStatus::CannotRead:
+        RefuseFile(QStringLiteral("Lecture"), Path, ErrorText(File.ErrorCode));
+    case TPuzzleFile::TStatus::NoPuzzle:
+        break;
+    }
+    RefuseFile(QStringLiteral("Chargement"), Path, QStringLiteral("Aucune Grille de Sudoku"));
+}
+
+void TFrmSudoku::OpenFileDialog()
+{
+    const QString Path = QFileDialog::getOpenFileName(this, QStringLiteral("Ouvrir une grille"), QString(),
+                                                      QStringLiteral("Grilles de Sudoku (*.txt *.sdk *.sdm);;"
+                                                                     "Tous les fichiers (*)"));
+    if (!Path.isEmpty())
+        OpenPuzzleFile(Path);
+}
+
+namespace {
+
+// The first file of this machine that Data carries, or none.
+QString FirstLocalFile(const QMimeData* Data)
+{
+    if (Data != nullptr)
+        for (const QUrl& Url : Data->urls())
+            if (Url.isLocalFile())
+                return Url.toLocalFile();
+    return {};
+}
+
+// A file is copied, never moved: the file manager keeps it.
+bool AcceptFiles(QDropEvent* Event)
+{
+    if (FirstLocalFile(Event->mimeData()).isEmpty() || !(Event->possibleActions() & Qt::CopyAction)) {
+        Event->ignore();
+        return false;
+    }
+    Event->setDropAction(Qt::CopyAction);
+    Event->accept();
+    return true;
+}
+
+}
+
+void TFrmSudoku::dragEnterEvent(QDragEnterEvent* Event)
+{
+    AcceptFiles(Event);
+}
+
+void TFrmSudoku::dragMoveEvent(QDragMoveEvent* Event)
+{
+    AcceptFiles(Event);
+}
+
+void TFrmSudoku::dropEvent(QDropEvent* Event)
+{
+    if (AcceptFiles(Event))
+        RunEventHandler([this, Path = FirstLocalFile(Event->mimeData())] { OpenPuzzleFile(Path); });
 }

@@ -50,7 +50,12 @@ void ShowCurrentException() noexcept
         Message = QStringLiteral("Exception inconnue");
     }
     try {
-        CurrentDisplay()(QGuiApplication::applicationDisplayName(), ExceptionText(Message));
+        // The application's title; a window that keeps its own title empty
+        // leaves the display name empty, and the box then shows the name.
+        QString Title = QGuiApplication::applicationDisplayName();
+        if (Title.isEmpty())
+            Title = QCoreApplication::applicationName();
+        CurrentDisplay()(Title, ExceptionText(Message));
     } catch (...) {
         // A display that fails has nowhere left to report to.
     }

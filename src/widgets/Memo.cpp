@@ -2,11 +2,18 @@
 
 #include "ExceptionDisplay.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +30,17 @@ QString UnifiedLineBreaks(QString Text)
     Text.replace(QChar::ParagraphSeparator, u'\n');
     Text.replace(QChar::LineSeparator, u'\n');
     return Text;
+}
+
+Qt::DropAction ExecDrag(QDrag& Drag, Qt::DropActions Offered)
+{
+    return Drag.exec(Offered, Qt::CopyAction);
+}
+
+TMemo::TDragRunner& DragRunner()
+{
+    static TMemo::TDragRunner Runner = ExecDrag;
+    return Runner;
 }
 
 }
@@ -89,12 +107,17 @@ int TMemo::TextLength() const
     return CountedLength(toPlainText());
 }
 
+int TMemo::Room() const
+{
+    const int Kept = TextLength() - CountedLength(textCursor().selection().toPlainText());
+    return FMaxLength - Kept;
+}
+
 QString TMemo::Fitting(const QString& Text) const
 {
     if (FMaxLength == 0)
         return Text;
-    const int Kept = TextLength() - CountedLength(textCursor().selection().toPlainText());
-    int Room = FMaxLength - Kept;
+    int Room = this->Room();
     qsizetype End = 0;
     while (End < Text.size()) {
         const bool Pair = Text.at(End).isHighSurrogate() && End + 1 < Text.size();
@@ -127,7 +150,15 @@ void TMemo::insertFromMimeData(const QMimeData* Source)
 {
     if (Source == nullptr || !Source->hasText() || isReadOnly())
         return;
-    const QString Text = Fitting(UnifiedLineBreaks(Source->text()));
+    QString Text = Source->text();
+    if (FPasteFilter)
+        Text = FPasteFilter(Text);
+    // Every character that fits costs at least one, a CR LF pair two, so
+    // no more of a long text than this can fit: the rest is never looked
+    // at, however many megabytes it holds.
+    if (FMaxLength > 0)
+        Text.truncate(std::max(Room(), 0) + 1);
+    Text = Fitting(UnifiedLineBreaks(std::move(Text)));
     if (Text.isEmpty())
         return;
     QTextCursor Cursor = textCursor();
@@ -149,8 +180,143 @@ void TMemo::inputMethodEvent(QInputMethodEvent* Event)
     QPlainTextEdit::inputMethodEvent(Event);
 }
 
+void TMemo::SetDragRunner(TDragRunner Runner)
+{
+    DragRunner() = Runner ? std::move(Runner) : TDragRunner(ExecDrag);
+}
+
+bool TMemo::HoldsLocalFiles(const QMimeData* Data)
+{
+    if (Data == nullptr || !Data->hasUrls())
+        return false;
+    const QList<QUrl> Urls = Data->urls();
+    return std::any_of(Urls.begin(), Urls.end(), [](const QUrl& Url) { return Url.isLocalFile(); });
+}
+
+bool TMemo::OnSelection(QPoint Pos) const
+{
+    const QTextCursor Selection = textCursor();
+    if (!Selection.hasSelection())
+        return false;
+    const QTextCursor Nearest = cursorForPosition(Pos);
+    // The nearest boundary between characters: the character hit is the
+    // one after it, or the one before when Pos lies left of it.
+    int Hit = Nearest.position();
+    if (Pos.x() < cursorRect(Nearest).left())
+        --Hit;
+    else if (Nearest.atBlockEnd())
+        return false; // beyond the end of a line
+    return Hit >= Selection.selectionStart() && Hit < Selection.selectionEnd();
+}
+
+// Qt's own drag of a selection offers a move, and the text leaves the memo
+// when the target takes it so. The memo starts its drags itself instead:
+// a press on the selection, then a move of the drag distance.
+void TMemo::mousePressEvent(QMouseEvent* Event)
+{
+    const QPoint Pos = Event->position().toPoint();
+    // A press right after a double click is a triple click, which selects
+    // the line.
+    const bool TripleClick =
+        FSinceDoubleClick.isValid() && FSinceDoubleClick.elapsed() < QApplication::doubleClickInterval();
+    if (Event->button() == Qt::LeftButton && Event->modifiers() == Qt::NoModifier && !TripleClick &&
+        OnSelection(Pos)) {
+        FMightDrag = true;
+        FDragFrom = Pos;
+        Event->accept();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(Event);
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent* Event)
+{
+    if (FMightDrag) {
+        Event->accept();
+        if ((Event->buttons() & Qt::LeftButton) &&
+            (Event->position().toPoint() - FDragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+            FMightDrag = false;
+            StartCopyDrag();
+        }
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(Event);
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent* Event)
+{
+    if (FMightDrag) {
+        // A click on the selection without a drag puts the cursor there.
+        FMightDrag = false;
+        setTextCursor(cursorForPosition(Event->position().toPoint()));
+        Event->accept();
+        return;
+    }
+    QPlainTextEdit::mouseReleaseEvent(Event);
+}
+
+void TMemo::StartCopyDrag()
+{
+    QPointer<QDrag> Drag = new QDrag(this);
+    Drag->setMimeData(createMimeDataFromSelection());
+    // Whatever the target answers, the selection stays where it is.
+    DragRunner()(*Drag, Qt::CopyAction);
+    if (Drag)
+        Drag->deleteLater();
+}
+
+namespace {
+
+// Runs Qt's handling of a drag over the memo, Base, for text only, and
+// turns what it accepts into a copy.
+template <class TEvent, class TBase>
+void OverAsCopy(TEvent* Event, TBase Base)
+{
+    if (TMemo::HoldsLocalFiles(Event->mimeData())) {
+        Event->ignore();
+        return;
+    }
+    Base(Event);
+    if (Event->isAccepted() && (Event->possibleActions() & Qt::CopyAction)) {
+        Event->setDropAction(Qt::CopyAction);
+        Event->accept();
+    }
+}
+
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent* Event)
+{
+    OverAsCopy(Event, [this](QDragEnterEvent* E) { QPlainTextEdit::dragEnterEvent(E); });
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent* Event)
+{
+    OverAsCopy(Event, [this](QDragMoveEvent* E) { QPlainTextEdit::dragMoveEvent(E); });
+}
+
+void TMemo::dropEvent(QDropEvent* Event)
+{
+    if (HoldsLocalFiles(Event->mimeData()) || !(Event->possibleActions() & Qt::CopyAction)) {
+        Event->ignore();
+        return;
+    }
+    // The same drop offering a copy alone, so that neither this memo nor
+    // the source takes the text away from where it was.
+    QDropEvent Copy(Event->position(), Qt::CopyAction, Event->mimeData(), Event->buttons(), Event->modifiers());
+    QPlainTextEdit::dropEvent(&Copy);
+    if (Copy.isAccepted()) {
+        Event->setDropAction(Qt::CopyAction);
+        Event->accept();
+    } else {
+        Event->ignore();
+    }
+}
+
 void TMemo::mouseDoubleClickEvent(QMouseEvent* Event)
 {
+    FMightDrag = false;
+    FSinceDoubleClick.start();
     QPlainTextEdit::mouseDoubleClickEvent(Event);
     if (FOnDblClick)
         RunEventHandler([&] { FOnDblClick(this); });

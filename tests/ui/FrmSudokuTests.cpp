@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QRegularExpression>
+#include <QWindow>
 
 namespace {
 
@@ -439,6 +440,26 @@ private slots:
                  qPrintable(W.Form->windowTitle()));
         QCOMPARE(Snapshot(W), Before);
         QVERIFY(W.Errors.Messages.isEmpty());
+    }
+
+    // The title stays empty on the platform's window too, where Qt would
+    // put the program's name; Button1 still writes its figure there, with
+    // nothing appended, and the error box keeps the program's name.
+    void TitleOnThePlatformWindow()
+    {
+        TWindowDriver W;
+        QWindow* Window = W.Form->windowHandle();
+        QVERIFY(Window != nullptr);
+        QVERIFY(Window->title().isEmpty());
+        QVERIFY(QGuiApplication::applicationDisplayName().isEmpty());
+        W.Click("Button1");
+        QVERIFY(Window->title().endsWith(QStringLiteral(" µs")));
+        QCOMPARE(Window->title(), W.Form->windowTitle());
+
+        W.Memo("MemoInput")->setPlainText(QStringLiteral("1"));
+        W.Solve();
+        QCOMPARE(W.Errors.Titles, QStringList{QCoreApplication::applicationName()});
+        QVERIFY(!W.Errors.Titles.at(0).isEmpty());
     }
 
     // The keys of the platform's controls: Tab and Shift+Tab in the input

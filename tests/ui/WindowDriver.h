@@ -88,6 +88,44 @@ public:
         PasteIntoInput(Data);
     }
 
+    // Pastes Text into M through the clipboard and Ctrl+V, over what is
+    // selected there.
+    void PasteInto(TMemo* M, const QString& Text) const
+    {
+        ShowPageOf(M);
+        M->setFocus();
+        auto* Data = new QMimeData;
+        Data->setText(Text);
+        QApplication::clipboard()->setMimeData(Data);
+        QTest::keyClick(M, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // Drops Data onto M at Pos, in its viewport, as a drag offering
+    // Actions would: enter, move, drop. Returns the action the memo took,
+    // or Qt::IgnoreAction when it refused the drop.
+    // Shift held makes a move the proposed action, as on every platform.
+    static Qt::DropAction Drop(TMemo* M, const QMimeData* Data, QPoint Pos,
+                               Qt::DropActions Actions = Qt::CopyAction | Qt::MoveAction,
+                               Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        QDragEnterEvent Enter(Pos, Actions, Data, Qt::LeftButton, Modifiers);
+        QApplication::sendEvent(M->viewport(), &Enter);
+        if (!Enter.isAccepted())
+            return Qt::IgnoreAction;
+        QDragMoveEvent Move(Pos, Actions, Data, Qt::LeftButton, Modifiers);
+        QApplication::sendEvent(M->viewport(), &Move);
+        QDropEvent Dropped(Pos, Actions, Data, Qt::LeftButton, Modifiers);
+        QApplication::sendEvent(M->viewport(), &Dropped);
+        return Dropped.isAccepted() ? Dropped.dropAction() : Qt::IgnoreAction;
+    }
+    // Where a drop lands after M's text, in its viewport.
+    static QPoint EndOf(const TMemo* M)
+    {
+        QTextCursor End = M->textCursor();
+        End.movePosition(QTextCursor::End);
+        return M->cursorRect(End).center() + QPoint(1, 0);
+    }
+
     static QStringList LinesOf(const TMemo* M) { return M->Lines().List(); }
     static QStringList LinesOf(const Samples::TLines& Lines) { return ::LinesOf(TStringList(Lines)); }
     QStringList CellTexts() const { return ::CellTexts(*Grid()); }

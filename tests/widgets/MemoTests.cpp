@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QDrag>
 #include <QMimeData>
+#include <QUrl>
 #include <QtTest>
 
 #include <stdexcept>
@@ -158,4 +161,88 @@ void TMemoTests::DoubleClickEvent()
     Memo.SetOnDblClick([](QObject*) { throw std::runtime_error("Pas de double-clic"); });
     QTest::mouseDClick(Memo.viewport(), Qt::LeftButton, {}, QPoint(10, 8));
     QCOMPARE(Errors.Messages, QStringList{QStringLiteral("Pas de double-clic.")});
+}
+
+// A memo starts its own drags from a press on the selection; every other
+// press selects as Qt's text edit does: dragging over text, Shift+click,
+// and the triple click that selects a line.
+void TMemoTests::MouseSelectsAsBefore_data()
+{
+    QTest::addColumn<QString>("Gesture");
+    QTest::addColumn<QString>("Selected");
+    QTest::newRow("drag over unselected text") << "drag" << "0300";
+    QTest::newRow("Shift+click on the selection") << "shift" << "030001";
+    // The whole line, with its paragraph separator, as Qt selects it.
+    QTest::newRow("triple click") << "triple" << QStringLiteral("030001002 008200060\u2029");
+}
+
+void TMemoTests::MouseSelectsAsBefore()
+{
+    QFETCH(QString, Gesture);
+    QFETCH(QString, Selected);
+    TMemo Memo;
+    Memo.setPlainText(QStringLiteral("030001002 008200060\n780619030"));
+    Memo.resize(300, 100);
+    Memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Memo));
+    const auto At = [&](int Position) {
+        QTextCursor C(Memo.document());
+        C.setPosition(Position);
+        return Memo.cursorRect(C).center() + QPoint(1, 0);
+    };
+    int Drags = 0;
+    TMemo::SetDragRunner([&](QDrag&, Qt::DropActions) {
+        ++Drags;
+        return Qt::IgnoreAction;
+    });
+    if (Gesture == u"drag") {
+        QTest::mousePress(Memo.viewport(), Qt::LeftButton, {}, At(0));
+        QTest::mouseMove(Memo.viewport(), At(4));
+        QTest::mouseRelease(Memo.viewport(), Qt::LeftButton, {}, At(4));
+    } else if (Gesture == u"shift") {
+        QTextCursor Selection(Memo.document());
+        Selection.setPosition(0);
+        Selection.setPosition(4, QTextCursor::KeepAnchor);
+        Memo.setTextCursor(Selection);
+        QTest::mouseClick(Memo.viewport(), Qt::LeftButton, Qt::ShiftModifier, At(6));
+    } else {
+        QTest::mouseDClick(Memo.viewport(), Qt::LeftButton, {}, At(3));
+        QTest::mouseClick(Memo.viewport(), Qt::LeftButton, {}, At(3));
+    }
+    TMemo::SetDragRunner(nullptr);
+    QCOMPARE(Drags, 0);
+    QCOMPARE(Memo.textCursor().selectedText(), Selected);
+}
+
+// Files dragged from a file manager are no text for the memo: it leaves
+// them to its parent, even with their paths as text beside.
+void TMemoTests::FilesAreLeftToTheParent()
+{
+    TMemo Memo;
+    Memo.clear();
+    const QString Path = QDir::temp().filePath(QStringLiteral("grille.txt"));
+    QMimeData Files;
+    Files.setUrls({QUrl::fromLocalFile(Path)});
+    Files.setText(Path);
+    QVERIFY(TMemo::HoldsLocalFiles(&Files));
+    QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Memo.viewport(), &Enter);
+    QVERIFY(!Enter.isAccepted());
+    QDropEvent Drop(QPoint(5, 5), Qt::CopyAction, &Files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Memo.viewport(), &Drop);
+    QVERIFY(!Drop.isAccepted());
+    QVERIFY(Memo.toPlainText().isEmpty());
+
+    // A web address is text like any other.
+    QMimeData Link;
+    Link.setUrls({QUrl(QStringLiteral("https://example.org/grille"))});
+    Link.setText(QStringLiteral("https://example.org/grille"));
+    QVERIFY(!TMemo::HoldsLocalFiles(&Link));
+    QDragEnterEvent LinkEnter(QPoint(5, 5), Qt::CopyAction, &Link, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Memo.viewport(), &LinkEnter);
+    QVERIFY(LinkEnter.isAccepted());
+    QDropEvent LinkDrop(QPoint(5, 5), Qt::CopyAction, &Link, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Memo.viewport(), &LinkDrop);
+    QVERIFY(LinkDrop.isAccepted());
+    QCOMPARE(Memo.toPlainText(), QStringLiteral("https://example.org/grille"));
 }

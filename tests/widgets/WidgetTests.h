@@ -24,6 +24,9 @@ private slots:
     void PasteKeepsToMaxLength();
     void TypingStopsAtMaxLength();
     void DoubleClickEvent();
+    void MouseSelectsAsBefore_data();
+    void MouseSelectsAsBefore();
+    void FilesAreLeftToTheParent();
 };
 
 class TStringGridTests : public QObject {
