@@ -734,6 +734,10 @@ TEST(Surroundings, ReportTimesArePerPuzzle)
     std::vector<std::uint64_t> Fast = {Times[0], Times[1], Times[2], Times[4], Times[5], Times[6]};
     std::sort(Fast.begin(), Fast.end());
     const std::uint64_t Typical = Fast[2];
+    // Floors far below what the two take on any machine of today, which a
+    // loaded machine only raises.
+    EXPECT_GT(Times[3], 3000u) << Run.Out;
+    EXPECT_GT(Times[7], 1000u) << Run.Out;
     EXPECT_GT(Times[3], 10 * Typical) << Run.Out;
     EXPECT_GT(Times[7], 3 * Typical) << Run.Out;
     EXPECT_GT(Times[3], Times[7]) << Run.Out;
