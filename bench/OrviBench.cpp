@@ -139,9 +139,10 @@ void BM_StepQueries(benchmark::State& State, const Samples::TLines* Puzzle)
     State.SetItemsProcessed(State.iterations() * Steps * 81 * 2);
 }
 
-// Every puzzle of a committed file solved in turn without steps: one
-// operation is the whole file.
-void BM_SolveFile(benchmark::State& State, const char* File, TSearchMethod Search)
+// Every puzzle of a committed file solved in turn, without steps or with
+// them (each step's grid and its explanation): one operation is the whole
+// file.
+void BM_SolveFile(benchmark::State& State, const char* File, TSearchMethod Search, bool KeepStep)
 {
     std::vector<Samples::TLines> Puzzles;
     std::ifstream In(std::string(ORVI_BENCH_DATA) + "/" + File);
@@ -158,12 +159,12 @@ void BM_SolveFile(benchmark::State& State, const char* File, TSearchMethod Searc
     for (const auto& Puzzle : Puzzles)
         if (!WarmUp(State, Puzzle, false, Search))
             return;
-    TSolveOptions NoSteps;
-    NoSteps.KeepStep = false;
-    NoSteps.Search = Search;
+    TSolveOptions Options;
+    Options.KeepStep = KeepStep;
+    Options.Search = Search;
     for (auto _ : State) {
         for (const auto& Puzzle : Puzzles)
-            benchmark::DoNotOptimize(RunSolve(TStringList(Puzzle), NoSteps).Outcome.Solved);
+            benchmark::DoNotOptimize(RunSolve(TStringList(Puzzle), Options).Outcome.Solved);
     }
     State.counters["puzzles"] = static_cast<double>(Puzzles.size());
     State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(Puzzles.size()));
@@ -183,12 +184,14 @@ void RegisterAll()
     for (const TSample& Sample : SampleList)
         benchmark::RegisterBenchmark(("BM_StepQueries/" + std::string(Sample.Name)).c_str(), BM_StepQueries,
                                      Sample.Lines);
-    benchmark::RegisterBenchmark("BM_SolveFile/hard.txt", BM_SolveFile, "hard.txt", TSearchMethod::Pruned)
+    benchmark::RegisterBenchmark("BM_SolveFile/hard.txt", BM_SolveFile, "hard.txt", TSearchMethod::Pruned, false)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_SolveFile/hard.txt/plain", BM_SolveFile, "hard.txt", TSearchMethod::Plain)
+    benchmark::RegisterBenchmark("BM_SolveFile/hard.txt/steps", BM_SolveFile, "hard.txt", TSearchMethod::Pruned, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SolveFile/hard.txt/plain", BM_SolveFile, "hard.txt", TSearchMethod::Plain, false)
         ->Unit(benchmark::kMillisecond);
     // The plain search takes hours on some of these: the pruned one only.
-    benchmark::RegisterBenchmark("BM_SolveFile/sparse.txt", BM_SolveFile, "sparse.txt", TSearchMethod::Pruned)
+    benchmark::RegisterBenchmark("BM_SolveFile/sparse.txt", BM_SolveFile, "sparse.txt", TSearchMethod::Pruned, false)
         ->Unit(benchmark::kMillisecond);
 }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 # What building and starting the window needs.
 WINDOW_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev nlohmann-json3-dev
   fonts-liberation fonts-dejavu-core
 )
 # And what the tests, the checks, the benchmarks and the manual pages need.

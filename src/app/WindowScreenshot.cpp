@@ -3,10 +3,12 @@
 // Usage: orvi-window-screenshot OUTPUT.png [PAGE]
 //          the debug page after solving the start input; PAGE, 0 to 2,
 //          shows another page than the debug page after the solve.
-//        orvi-window-screenshot --step-replay OUTPUT.png [STEP]
+//        orvi-window-screenshot --step-replay OUTPUT.png [STEP [SAMPLE]]
 //          the step replay: the sample "Easter Monster", which deduction
-//          cannot finish, solved with Step ! on, and the track bar moved to
-//          STEP (default 1), where the open cells show their candidates.
+//          cannot finish (or the sample memo SAMPLE, such as MemoFacile),
+//          solved with Step ! on, and the track bar moved to STEP (default
+//          1), where the open cells show their candidates and the step's
+//          explanation is marked and told.
 
 #include "Frm_Sudoku.h"
 #include "Memo.h"
@@ -36,7 +38,7 @@ T& Control(const TFrmSudoku& Form, const char* Name)
 
 int Usage(const char* Program)
 {
-    std::fprintf(stderr, "usage: %s OUTPUT.png [PAGE]\n       %s --step-replay OUTPUT.png [STEP]\n", Program, Program);
+    std::fprintf(stderr, "usage: %s OUTPUT.png [PAGE]\n       %s --step-replay OUTPUT.png [STEP [SAMPLE]]\n", Program, Program);
     return 2;
 }
 
@@ -46,10 +48,11 @@ int main(int argc, char* argv[])
 {
     const bool StepReplay = argc >= 2 && std::strcmp(argv[1], "--step-replay") == 0;
     const int First = StepReplay ? 2 : 1;
-    if (argc != First + 1 && argc != First + 2)
+    if (argc != First + 1 && argc != First + 2 && !(StepReplay && argc == First + 3))
         return Usage(argv[0]);
     const char* Output = argv[First];
-    const char* Extra = argc == First + 2 ? argv[First + 1] : nullptr;
+    const char* Extra = argc >= First + 2 ? argv[First + 1] : nullptr;
+    const char* Sample = argc == First + 3 ? argv[First + 2] : "MemoEasterMonster";
 
     // The picture must not depend on a display being there.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -66,7 +69,7 @@ int main(int argc, char* argv[])
         // As a user would: a double click copies the sample into the input,
         // Step ! stays on, the solve records the steps, and the track bar
         // goes back to an early one.
-        FrmSudoku.MemosSamplesDblClick(&Control<TMemo>(FrmSudoku, "MemoEasterMonster"));
+        FrmSudoku.MemosSamplesDblClick(&Control<TMemo>(FrmSudoku, Sample));
         Control<QCheckBox>(FrmSudoku, "CheckBoxKeepStep").setChecked(true);
         Control<QPushButton>(FrmSudoku, "BtnSudokuSolver").click();
         TTrackBar& TrackBar = Control<TTrackBar>(FrmSudoku, "TrackBarSteps");

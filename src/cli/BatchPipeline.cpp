@@ -18,11 +18,11 @@ namespace {
 constexpr int StopWriteIdleMs = 50;
 
 // Slots in the ring: enough to keep every thread busy past a slow puzzle,
-// few enough that a huge input, or the step lines of --steps, never pile up
-// in memory.
+// few enough that a huge input, or the step lines of --steps and
+// --explain, never pile up in memory.
 size_t RingSize(const TCliOptions& Options, unsigned Threads)
 {
-    if (Options.Steps && Options.Solve.KeepStep)
+    if ((Options.Steps || Options.Explain) && Options.Solve.KeepStep)
         return std::clamp<size_t>(16 * static_cast<size_t>(Threads), 16, 256);
     return 4096;
 }

@@ -1,5 +1,7 @@
 #include "BatchReport.h"
 
+#include "ExplainFormat.h"
+#include "JsonFormat.h"
 #include "PuzzleText.h"
 
 #include <cstdio>
@@ -37,10 +39,11 @@ private:
 // --report: the puzzle's number, solved, deduction used, combination used,
 // steps, microseconds and result, separated by tabs, with --count its count
 // last; a puzzle in error gives its number, "error" and the message. With
-// --steps, a line for each recorded step follows, for errors too.
+// --steps, a line for each recorded step follows, for errors too; with
+// --explain, its explanation line (after its step line, if any).
 class TReportFormat final : public TOutputFormat {
 public:
-    TReportFormat(bool Count, bool Steps) : FCount(Count), FSteps(Steps) {}
+    TReportFormat(bool Count, bool Steps, bool Explain) : FCount(Count), FSteps(Steps), FExplain(Explain) {}
 
     TPuzzleText Format(std::uint64_t Number, const TPuzzleOutcome& Outcome) const override
     {
@@ -66,15 +69,20 @@ public:
             }
         }
         Line += '\n';
-        if (FSteps && Outcome.Solver)
-            for (int K = 0; K < O.StepCount; ++K)
-                AppendStepLine(Text.Details, *Outcome.Solver, K);
+        if ((FSteps || FExplain) && Outcome.Solver)
+            for (int K = 0; K < O.StepCount; ++K) {
+                if (FSteps)
+                    AppendStepLine(Text.Details, *Outcome.Solver, K);
+                if (FExplain)
+                    AppendExplainLine(Text.Details, *Outcome.Solver, K);
+            }
         return Text;
     }
 
 private:
     const bool FCount;
     const bool FSteps;
+    const bool FExplain;
 };
 
 }
@@ -82,8 +90,10 @@ private:
 std::unique_ptr<const TOutputFormat> MakeOutputFormat(const TCliOptions& Options)
 {
     const bool Count = Options.Solve.SolutionLimit > 0;
+    if (Options.Json)
+        return MakeJsonFormat(Options);
     if (Options.Report || Options.Steps)
-        return std::make_unique<TReportFormat>(Count, Options.Steps);
+        return std::make_unique<TReportFormat>(Count, Options.Steps, Options.Explain);
     return std::make_unique<TResultFormat>(Count);
 }
 

@@ -103,6 +103,11 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
         } else if (A == "--steps") {
             O.Steps = true;
             O.Report = true;
+        } else if (A == "--explain") {
+            O.Explain = true;
+            O.Report = true;
+        } else if (A == "--json") {
+            O.Json = true;
         } else if (A == "--stats") {
             O.Stats = true;
         } else if (A == "--help") {
@@ -131,6 +136,9 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
             return UsageError(std::move(Parsed), "unknown option '" + SanitizeForTerminal(A) + "'");
         }
     }
+    // Only what is printed is explained: the explanations cost more than
+    // the steps' grids.
+    O.Solve.ExplainSteps = O.Explain || O.Json;
     return Parsed;
 }
 
@@ -174,6 +182,20 @@ Output (standard output):
                     "step", its number from 0, then the 81 cells in row order
                     as V/C: the digit (0 for none) and the candidates, e.g.
                     "3/" or "0/147"; implies --report
+  --explain         after each step (after its --steps line, if any), why
+                    it looks so: "explain", the step's number, its kind
+                    (prepared, elimination, naked-singles, hidden-singles,
+                    checked), the number of items and the items, separated
+                    by spaces: "r2c5=4:last" (a last candidate),
+                    "r7c1=2:block7" (the only place of 2 in block 7; also
+                    columnN, rowN), "r1c1-2:column1@r5c1" (2 removed from
+                    r1c1, because column 1 holds it in r5c1), "r1c2=6:search"
+                    (filled by the search); implies --report
+  --json            instead of the lines above, one JSON object per puzzle
+                    (JSON Lines): the tool's version, the options, the
+                    report's fields, the count with --count, and with
+                    --steps or --explain the steps, their kinds and
+                    explanations (and their cells with --steps)
   --stats           at the end, on standard error: puzzles read, solved,
                     not solved, errors, total solve time in microseconds and
                     puzzles per second (wall clock)
@@ -227,6 +249,8 @@ Exit status:
 Examples:
   orvi-sudoku puzzles.txt
   orvi-sudoku --report --no-steps --jobs 0 puzzles.txt
+  orvi-sudoku --explain puzzles.txt | grep hidden-singles
+  orvi-sudoku --json --explain puzzles.txt
   qqwing --generate 10 --one-line | orvi-sudoku --stats
 )";
 }

@@ -16,6 +16,8 @@ struct TCliOptions {
     // Output.
     bool Report = false;
     bool Steps = false; // implies Report
+    bool Explain = false; // implies Report
+    bool Json = false;    // one JSON object per puzzle instead of the lines above
     bool Stats = false;
 
     bool Help = false;

@@ -37,6 +37,7 @@ bool TimedSolve(TSudokuSolver& Solver, std::uint64_t& MicroSeconds)
 void ApplySolveOptions(TSudokuSolver& Solver, const TSolveOptions& Options)
 {
     Solver.KeepStep = Options.KeepStep;
+    Solver.NoExplanations = !Options.ExplainSteps;
     Solver.AllowDeductionSolve = Options.AllowDeductionSolve;
     Solver.AllowCombinationSolve = Options.AllowCombinationSolve;
     Solver.StopFlag = Options.StopFlag;

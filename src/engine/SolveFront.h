@@ -19,6 +19,9 @@
 
 struct TSolveOptions {
     bool KeepStep = true;
+    // With KeepStep: also an explanation beside each step. A batch that
+    // prints no explanation saves their cost.
+    bool ExplainSteps = true;
     bool AllowDeductionSolve = true;
     bool AllowCombinationSolve = true;
     // Set from another thread to end a running solve early; may stay null.

@@ -2,8 +2,10 @@
 
 #include "DigitBits.h"
 #include "SolveWorkArea.h"
+#include "StepRecording.h"
 
 #include <bit>
+#include <memory>
 
 bool TSolveWorkArea::ReduceCandidates()
 {
@@ -17,6 +19,12 @@ bool TSolveWorkArea::ReduceCandidates()
         Row[I] = DigitBits::Of(RowDigits[I]);
         Block[I] = DigitBits::Of(BlockDigits[I]);
     }
+    // With steps kept, what the pass removes is read off the candidates
+    // before it and after it.
+    TStepExplanation* const Notes = FSolver.StepNotes();
+    std::unique_ptr<const StepRecording::TCandidates> Before;
+    if (Notes != nullptr)
+        Before = std::make_unique<const StepRecording::TCandidates>(StepRecording::CandidatesOf(FGrid));
     bool Changed = false;
     for (int X = 1; X <= 9; ++X) {
         for (int Y = 1; Y <= 9; ++Y) {
@@ -29,8 +37,10 @@ bool TSolveWorkArea::ReduceCandidates()
             }
         }
     }
+    if (Notes != nullptr)
+        StepRecording::NoteRemovals(*Notes, FGrid, *Before, ColumnDigits, RowDigits, BlockDigits);
     if (Changed)
-        FSolver.AddStep();
+        FSolver.AddStep(TStepKind::Elimination);
     return Changed;
 }
 
@@ -40,6 +50,11 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
     RowCount = {};
     BlockCount = {};
     bool Changed = false;
+    // With steps kept, the cells each part settled are the open cells it
+    // closed.
+    TStepExplanation* const Notes = FSolver.StepNotes();
+    if (Notes != nullptr)
+        StepRecording::ListOpenCells(FSolver.FNotedCells, First);
 
     // Naked singles. Every open cell is counted before it is tested, so the
     // counts of the hidden-single scan are those of the start of the pass.
@@ -57,8 +72,10 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
             Node = Node->Next;
         }
     }
+    if (Notes != nullptr)
+        StepRecording::NoteWalk(*Notes, FGrid, FSolver.FNotedCells);
     if (Changed)
-        FSolver.AddStep();
+        FSolver.AddStep(TStepKind::NakedSingles);
 
     // Hidden singles: the only open cell of a unit that still has a digit.
     auto Settle = [&](TSudokuCell& Cell, std::uint8_t D) {
@@ -94,8 +111,10 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
     }
     // Changed covers the walk too: a pass that settled cells only in the
     // walk records the same grid twice.
+    if (Notes != nullptr)
+        StepRecording::NoteScan(*Notes, FGrid, FSolver.FNotedCells, ColumnCount, RowCount, BlockCount);
     if (Changed)
-        FSolver.AddStep();
+        FSolver.AddStep(TStepKind::HiddenSingles);
     return Changed;
 }
 

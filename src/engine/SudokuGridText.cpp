@@ -1,5 +1,6 @@
 // The solver's life cycle, puzzle text in and out, and step recording.
 
+#include "StepRecording.h"
 #include "SudokuSolverClasses.h"
 
 #include <memory>
@@ -53,9 +54,11 @@ void TSudokuSolver::SaveToStrings(TStrings* Strings) const
     }
 }
 
-void TSudokuSolver::AddStep()
+void TSudokuSolver::AddStep(TStepKind Kind)
 {
     if (!KeepStep)
         return;
     FSteps.Add(std::make_unique<TSudokuGrid>(FGrid));
+    if (!NoExplanations)
+        FExplanations.Add(std::make_unique<TStepExplanation>(StepRecording::TakeNotes(FNotes, Kind, FGrid)));
 }

@@ -2,6 +2,7 @@
 
 #include "PerformanceCounter.h"
 #include "SolveWorkArea.h"
+#include "StepRecording.h"
 
 #include <cmath>
 #include <cstdio>
@@ -115,6 +116,9 @@ bool TSudokuSolver::SolveGrid()
 {
     DeductionSolveNeeded = false;
     CombinationSolveNeeded = false;
+    // Nothing noted by a solve that was stopped carries over to this one.
+    if (TStepExplanation* Notes = StepNotes())
+        StepRecording::ClearNotes(*Notes);
     {
         // The work area starts with every table false and an empty list; its
         // nodes are freed when it goes out of scope, also on an error.
@@ -134,6 +138,8 @@ bool TSudokuSolver::SolveGrid()
         }
         if (AllowCombinationSolve && Work.Head() != nullptr) {
             CombinationSolveNeeded = true;
+            if (TStepExplanation* Notes = StepNotes())
+                StepRecording::NoteSearchCells(*Notes, Work.Head());
             Work.CheckStop();
             if (SearchMethod == TSearchMethod::Plain)
                 Work.SolveByCombination(Work.Head());
@@ -146,7 +152,7 @@ bool TSudokuSolver::SolveGrid()
         for (int Y = 1; Y <= 9; ++Y)
             for (int X = 1; X <= 9; ++X)
                 FGrid[X][Y].Fixed = true;
-        AddStep();
+        AddStep(TStepKind::Checked);
     }
     return Result;
 }

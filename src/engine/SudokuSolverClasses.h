@@ -9,6 +9,7 @@
 
 #include "Exceptions.h"
 #include "ObjectList.h"
+#include "StepExplanation.h"
 #include "TextLines.h"
 
 #include <array>
@@ -112,8 +113,10 @@ public:
     void SaveToStrings(TStrings* Strings) const;
     bool CheckFormat(const TStrings& Strings) const;
 
-    // Appends a copy of the live grid to the steps when KeepStep is on.
-    void AddStep();
+    // Appends a copy of the live grid to the steps when KeepStep is on,
+    // and beside it the explanation of a step of kind Kind made of what the
+    // pass noted (see StepNotes).
+    void AddStep(TStepKind Kind = TStepKind::Prepared);
 
     // The solve and its timing.
     bool Solve();
@@ -136,6 +139,11 @@ public:
     std::uint8_t GetStepValue(int Step, std::uint8_t X, std::uint8_t Y) const;
     TByteDynArray GetStepCandidates(int Step, std::uint8_t X, std::uint8_t Y) const;
     int StepCount() const;
+    // Why step Step looks as it does; the same index error as the step
+    // list outside 0..ExplanationCount()-1. Every recorded step has one,
+    // unless NoExplanations was set.
+    const TStepExplanation& GetStepExplanation(int Step) const;
+    int ExplanationCount() const;
 
     // Read-only view of the live grid, for callers that inspect a whole solve.
     const TSudokuGrid& Grid() const { return FGrid; }
@@ -145,9 +153,18 @@ private:
 
     static void FreeOpenCells(TOpenCell* Node);
 
+    // Where the passes note what they do for the next step's explanation:
+    // only while steps are kept and explained, so that a solve without
+    // them does no more than test for null.
+    TStepExplanation* StepNotes() { return KeepStep && !NoExplanations ? &FNotes : nullptr; }
+
     TSudokuGrid FGrid{};
     std::uint32_t FMicroSeconds = 0;
     TObjectList<TSudokuGrid> FSteps; // the recorded steps, owned
+    TObjectList<TStepExplanation> FExplanations; // one per step, the same numbers
+    TStepExplanation FNotes; // what the pass in progress did
+    // The cells a singles pass found open, to tell which it settled.
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> FNotedCells;
 
 public:
     bool KeepStep = false;
@@ -155,6 +172,10 @@ public:
     bool DeductionSolveNeeded = false;
     bool AllowCombinationSolve = false;
     bool CombinationSolveNeeded = false;
+    // When set, steps are recorded without their explanations. Set it, or
+    // not, for every solve of a solver alike: the explanations have the
+    // steps' numbers only when all of them have one.
+    bool NoExplanations = false;
     // When set, and set to true while a solve runs, Solve raises
     // ESolveStopped soon after; a solve that is not stopped is unchanged.
     const std::atomic<bool>* StopFlag = nullptr;

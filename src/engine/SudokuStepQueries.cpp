@@ -47,3 +47,13 @@ int TSudokuSolver::StepCount() const
 {
     return FSteps.Count();
 }
+
+const TStepExplanation& TSudokuSolver::GetStepExplanation(int Step) const
+{
+    return FExplanations.Items(Step);
+}
+
+int TSudokuSolver::ExplanationCount() const
+{
+    return FExplanations.Count();
+}

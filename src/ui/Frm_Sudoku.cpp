@@ -107,6 +107,7 @@ TSudokuDesignController& TFrmSudoku::DesignController()
 void TFrmSudoku::BtnSudokuSolverClick(QObject* /*Sender*/)
 {
     DesignController().SetStringGrid(ui->sgSudokuSolverDebug);
+    DesignController().SetStepLabel(ui->lblStepText);
     DesignController().SetSolver(std::make_unique<TSudokuSolver>());
     try {
         DesignController().SetTrackBar(ui->CheckBoxKeepStep->isChecked() ? ui->TrackBarSteps : nullptr);

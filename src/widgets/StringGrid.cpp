@@ -47,6 +47,7 @@ void TCanvas::Begin(QPainter* Painter, const QFont& Font, const QColor& FontColo
     FFont = Font;
     FFontColor = FontColor;
     FBrushColor = BrushColor;
+    FPenColor = FontColor;
 }
 
 void TCanvas::TextOut(int X, int Y, const QString& Text)
@@ -58,6 +59,44 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
     FPainter->fillRect(X, Y, Metrics.horizontalAdvance(Text), Metrics.height(), FBrushColor);
     FPainter->setPen(FFontColor);
     FPainter->drawText(X, Y + Metrics.ascent(), Text);
+}
+
+void TCanvas::FillRect(const TRect& Rect)
+{
+    if (FPainter != nullptr)
+        FPainter->fillRect(QRect(QPoint(Rect.Left, Rect.Top), QPoint(Rect.Right - 1, Rect.Bottom - 1)), FBrushColor);
+}
+
+void TCanvas::FrameRect(const TRect& Rect, int Width)
+{
+    if (FPainter == nullptr || Width <= 0)
+        return;
+    const int W = Rect.Right - Rect.Left, H = Rect.Bottom - Rect.Top;
+    FPainter->fillRect(Rect.Left, Rect.Top, W, Width, FBrushColor);
+    FPainter->fillRect(Rect.Left, Rect.Bottom - Width, W, Width, FBrushColor);
+    FPainter->fillRect(Rect.Left, Rect.Top, Width, H, FBrushColor);
+    FPainter->fillRect(Rect.Right - Width, Rect.Top, Width, H, FBrushColor);
+}
+
+void TCanvas::Line(int X1, int Y1, int X2, int Y2)
+{
+    if (FPainter == nullptr)
+        return;
+    FPainter->save();
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FPainter->setPen(QPen(FPenColor, 1));
+    FPainter->drawLine(X1, Y1, X2, Y2);
+    FPainter->restore();
+}
+
+int TCanvas::TextWidth(const QString& Text) const
+{
+    return QFontMetrics(FFont).horizontalAdvance(Text);
+}
+
+int TCanvas::TextHeight(const QString& Text) const
+{
+    return Text.isEmpty() ? 0 : QFontMetrics(FFont).height();
 }
 
 TStringGrid::TStringGrid(QWidget* Parent) : QFrame(Parent)

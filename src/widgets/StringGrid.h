@@ -38,14 +38,27 @@ class TCanvas {
 public:
     int FontSize() const;
     void SetFontSize(int Points);
+    const QFont& Font() const { return FFont; }
     QColor FontColor() const { return FFontColor; }
     void SetFontColor(const QColor& Color) { FFontColor = Color; }
     QColor BrushColor() const { return FBrushColor; }
     void SetBrushColor(const QColor& Color) { FBrushColor = Color; }
+    QColor PenColor() const { return FPenColor; }
+    void SetPenColor(const QColor& Color) { FPenColor = Color; }
 
     // Draws Text with its top-left corner at (X, Y) over the brush colour.
     // Outside a paint there is nothing to draw on, and nothing happens.
     void TextOut(int X, int Y, const QString& Text);
+    // Fills Rect with the brush colour.
+    void FillRect(const TRect& Rect);
+    // Draws the border of Rect, Width pixels wide inwards, in the brush
+    // colour.
+    void FrameRect(const TRect& Rect, int Width = 1);
+    // A line one pixel wide in the pen colour, both ends included.
+    void Line(int X1, int Y1, int X2, int Y2);
+    // The size of Text in the current font, in pixels; also outside a paint.
+    int TextWidth(const QString& Text) const;
+    int TextHeight(const QString& Text) const;
 
 private:
     friend class TStringGrid;
@@ -56,6 +69,7 @@ private:
     QFont FFont;
     QColor FFontColor;
     QColor FBrushColor;
+    QColor FPenColor{Qt::black};
 };
 
 using TDrawCellEvent =

@@ -10,6 +10,7 @@ TTrackBar::TTrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent)
     setTickInterval(1);
     setSingleStep(1);
     setPageStep(1);
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QSlider::valueChanged, this, &TTrackBar::UserChanged);
 }
 

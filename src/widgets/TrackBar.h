@@ -28,6 +28,8 @@ public:
     void SetMin(int Value);
     void SetMax(int Value);
     void SetPosition(int Value);
+    int PageSize() const { return pageStep(); }
+    void SetPageSize(int Value) { setPageStep(Value > 0 ? Value : 1); }
 
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Handler) { FOnChange = std::move(Handler); }

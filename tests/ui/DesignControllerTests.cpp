@@ -9,6 +9,7 @@
 #include "TrackBar.h"
 #include "WidgetTestSupport.h"
 
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +33,30 @@ void LoadAndSolve(TSudokuSolver& Solver, const Samples::TLines& Lines, const TSo
     TStringList Text(Lines);
     Solver.LoadFromStrings(&Text);
     Solver.Solve();
+}
+
+// The column and row (1..9) of cell number Cell (0..80, row by row).
+std::uint8_t XOf(int Cell)
+{
+    return static_cast<std::uint8_t>(Cell % 9 + 1);
+}
+std::uint8_t YOf(int Cell)
+{
+    return static_cast<std::uint8_t>(Cell / 9 + 1);
+}
+
+// A glyph's ink, the faintest antialiased edge aside, which can join two
+// neighbouring digits.
+bool GlyphInk(QRgb Pixel)
+{
+    return qGray(Pixel) < 200;
+}
+
+// The candidates' grey, antialiased edges aside: what a removed candidate,
+// drawn lighter, and its strike do not reach.
+bool CandidateInk(QRgb Pixel)
+{
+    return qGray(Pixel) < 150;
 }
 
 // A solved solver for the viewer to own.
@@ -323,7 +348,280 @@ private slots:
         QVERIFY(Given.DarkPixels > 50);
     }
 
+
+    // Binds grid, track bar and label as the window does and solves Lines
+    // with steps kept.
+    void SolveShown(const Samples::TLines& Lines, const TSolveOptions& Options = {})
+    {
+        Viewer->SetStringGrid(Grid.get());
+        Viewer->SetStepLabel(Label.get());
+        Viewer->SetSolver(std::make_unique<TSudokuSolver>());
+        Viewer->SetTrackBar(Bar.get());
+        LoadAndSolve(*Viewer->Solver(), Lines, Options);
+        Viewer->UpdateView();
+    }
+
+    // Every candidate of an open cell is drawn whole, in grey, from the
+    // top-left corner: as many on a line as the cell holds, the rest on a
+    // second line. The cell's large digit is blanked, so that only the
+    // candidates are left to count.
+    void EveryCandidateLegible_data()
+    {
+        QTest::addColumn<int>("Candidates");
+        QTest::addColumn<int>("Lines");
+        QTest::newRow("all nine") << 9 << 2;
+        QTest::newRow("two") << 2 << 1;
+    }
+    void EveryCandidateLegible()
+    {
+        QFETCH(int, Candidates);
+        QFETCH(int, Lines);
+        SolveShown(Samples::Facile, {.AllowCombinationSolve = false});
+        // Step 0 gives the nine; a walk step draws no removal.
+        const int Step = Candidates == 9 ? 0 : 2;
+        Bar->SetPosition(Step);
+        int Col = -1, Row = -1;
+        for (int Cell = 0; Cell < 81 && Col < 0; ++Cell)
+            if (Viewer->GetCandidatesText(Step, XOf(Cell), YOf(Cell)).size() == Candidates &&
+                !Viewer->IsSettledIn(Step, XOf(Cell), YOf(Cell)))
+                Col = Cell % 9, Row = Cell / 9;
+        QVERIFY(Col >= 0);
+        const QString Text = Viewer->GetCandidatesText(Step, static_cast<std::uint8_t>(Col + 1), static_cast<std::uint8_t>(Row + 1));
+        Grid->SetCells(Col, Row, QString());
+        const QImage Image = Grid->grab().toImage();
+        const QList<QRect> Blobs = InkBlobs(Image, *Grid, Col, Row, GlyphInk);
+        QCOMPARE(Blobs.size(), Candidates);
+
+        QFont Small = Grid->font();
+        Small.setPixelSize(16); // 12 points at 96 pixels per inch
+        const QFontMetrics Metrics(Small);
+        const TRect R = Grid->CellRect(Col, Row);
+        QList<int> LineTops;
+        for (qsizetype I = 0; I < Blobs.size(); ++I) {
+            const QRect& B = Blobs[I];
+            // Whole: as tall as the digit's own glyph, and clear of the
+            // cell's right and bottom edges.
+            QVERIFY(qAbs(B.height() - Metrics.tightBoundingRect(Text.mid(I, 1)).height()) <= 1);
+            QVERIFY2(B.right() < R.Right - 1 && B.bottom() < R.Bottom - 1, qPrintable(QString::number(I)));
+            // Grey: the glyph's darkest pixel is the candidates' grey.
+            int Darkest = 255;
+            for (int Y = B.top(); Y <= B.bottom(); ++Y)
+                for (int X = B.left(); X <= B.right(); ++X)
+                    Darkest = qMin(Darkest, qGray(Image.pixel(X, Y)));
+            QVERIFY2(qAbs(Darkest - CandidateGreyLevel) <= 2, qPrintable(QString::number(Darkest)));
+            if (!LineTops.contains(B.top() / 8))
+                LineTops << B.top() / 8;
+        }
+        // From the top-left corner, on one or two lines.
+        QVERIFY(Blobs.front().left() <= R.Left + 4 && Blobs.front().top() <= R.Top + 8);
+        QCOMPARE(LineTops.size(), Lines);
+        // The same pixels for a digit whatever else the cell holds: each
+        // blob is as wide as that digit's glyph.
+        for (qsizetype I = 0; I < Blobs.size(); ++I)
+            QVERIFY(qAbs(Blobs[I].width() - Metrics.tightBoundingRect(Text.mid(I, 1)).width()) <= 2);
+    }
+
+    // The cells a step settled are marked by a fill and by a dark frame;
+    // their digit still shows. They are the cells whose digit changed.
+    void SettledCellsMarked_data()
+    {
+        QTest::addColumn<int>("Step");
+        QTest::newRow("hidden singles") << 3;
+        QTest::newRow("naked singles") << 5;
+        QTest::newRow("elimination, none settled") << 4;
+    }
+    void SettledCellsMarked()
+    {
+        QFETCH(int, Step);
+        SolveShown(Samples::Facile, {.AllowCombinationSolve = false});
+        Bar->SetPosition(Step);
+        const QImage Image = Grid->grab().toImage();
+        const TSudokuSolver& Solver = *Viewer->Solver();
+        int Marked = 0;
+        for (int Cell = 0; Cell < 81; ++Cell) {
+            const int Col = Cell % 9, Row = Cell / 9;
+            const bool Changed = Solver.GetStepValue(Step, static_cast<std::uint8_t>(Col + 1), static_cast<std::uint8_t>(Row + 1)) != Solver.GetStepValue(Step - 1, static_cast<std::uint8_t>(Col + 1), static_cast<std::uint8_t>(Row + 1));
+            const int Fill = PixelsOfColour(Image, *Grid, Col, Row, TSudokuDesignController::SettledFill);
+            const bool Framed = FramedIn(Image, *Grid, Col, Row, TSudokuDesignController::SettledFrame,
+                                         TSudokuDesignController::SettledFrameWidth);
+            QCOMPARE(Viewer->IsSettledIn(Step, static_cast<std::uint8_t>(Col + 1), static_cast<std::uint8_t>(Row + 1)), Changed);
+            QVERIFY2(Changed ? Fill > 1000 && Framed : Fill == 0 && !Framed, qPrintable(QString::number(Cell)));
+            if (!Changed)
+                continue;
+            ++Marked;
+            // The large digit over the fill, inside the frame.
+            const TRect R = Grid->CellRect(Col, Row);
+            int Digit = 0;
+            for (int Y = R.Top + 4; Y < R.Bottom - 4; ++Y)
+                for (int X = R.Left + 4; X < R.Right - 4; ++X)
+                    Digit += qGray(Image.pixel(X, Y)) < 64;
+            QVERIFY2(Digit > 50, qPrintable(QString::number(Cell)));
+        }
+        QCOMPARE(Marked, Step == 4 ? 0 : static_cast<int>(Solver.GetStepExplanation(Step).Placements.size()));
+    }
+
+    // After an elimination a cell still shows what it lost, lighter and
+    // struck through; the step after shows only what is left.
+    void RemovedCandidatesStruck()
+    {
+        SolveShown(Samples::Facile, {.AllowCombinationSolve = false});
+        // (1, 1) lost 1 2 3 7 8 in the first elimination and kept 4 5 6 9.
+        QCOMPARE(Viewer->GetRemovedCandidates(1, 1, 1), (TByteDynArray{1, 2, 3, 7, 8}));
+        QCOMPARE(Viewer->GetCandidatesText(1, 1, 1), QStringLiteral("4569"));
+        int Light[3] = {};
+        for (const int Step : {1, 2}) {
+            Bar->SetPosition(Step);
+            Grid->SetCells(0, 0, QString());
+            const QImage Image = Grid->grab().toImage();
+            const QList<QRect> Kept = InkBlobs(Image, *Grid, 0, 0, CandidateInk);
+            QCOMPARE(Kept.size(), 4);
+            Light[Step] = PixelsOfColour(Image, *Grid, 0, 0, TSudokuDesignController::RemovedGrey, 6);
+            // One strike per removed digit: a run of the strike's grey.
+            const TRect R = Grid->CellRect(0, 0);
+            int Strikes = 0;
+            for (int Y = R.Top; Y < R.Bottom; ++Y)
+                for (int X = R.Left, Run = 0; X < R.Right; ++X) {
+                    Run = Image.pixel(X, Y) == TSudokuDesignController::StrikeGrey ? Run + 1 : 0;
+                    Strikes += Run == 5;
+                }
+            if (Step == 1) {
+                QCOMPARE(Strikes, 5);
+                // The kept ones keep their places among all nine: 4 is the
+                // fourth of the first line, 9 the third of the second.
+                QVERIFY(Kept[0].left() > Grid->CellRect(0, 0).Left + 20);
+                QVERIFY(Kept[3].top() > Kept[0].bottom());
+            } else {
+                QCOMPARE(Strikes, 0);
+                QVERIFY(Kept[3].top() <= Kept[0].bottom());
+            }
+        }
+        // The removed ones drawn lighter: far more of their grey than the
+        // kept ones' edges give.
+        QVERIFY2(Light[1] > 40 && Light[1] > 4 * Light[2], qPrintable(QStringLiteral("%1 %2").arg(Light[1]).arg(Light[2])));
+    }
+
+    // The text beside the track bar names the step and lists what it did.
+    void StepText_data()
+    {
+        QTest::addColumn<int>("Sample");
+        QTest::addColumn<int>("Step");
+        QTest::addColumn<QString>("First");
+        QTest::addColumn<QString>("Listed");
+        const auto Row = [](const char* Name, int Sample, int Step, const char* First, const char* Listed) {
+            QTest::newRow(Name) << Sample << Step << QString::fromUtf8(First) << QString::fromUtf8(Listed);
+        };
+        Row("prepared", 0, 0, "Étape 1 sur 14 : grille préparée, 45 cases vides", "");
+        Row("elimination", 0, 1, "Étape 2 sur 14 : élimination, 285 candidats retirés",
+            "L1C1 perd 1 (ligne 1), 2 3 7 (colonne 1), 8 (bloc 1)");
+        Row("naked singles", 0, 2, "Étape 3 sur 14 : singletons nus, 9 cases", "");
+        Row("hidden singles", 0, 3, "Étape 4 sur 14 : singletons cachés, 9 cases",
+            "L8C1 = 8 : seule place du 8 dans la colonne 1");
+        Row("last candidate", 0, 11, "Étape 12 sur 14 : singletons nus, 1 case", "L2C2 = 7 : dernier candidat");
+        Row("scan settling nothing", 0, 12, "Étape 13 sur 14 : singletons cachés, aucune case", "");
+        Row("checked by deduction", 0, 13, "Étape 14 sur 14 : grille vérifiée, résolue par déduction", "");
+        Row("checked after the search", 1, 4, "Étape 5 sur 5 : grille vérifiée, 57 cases remplies par combinaison",
+            "… et 27 cases de plus");
+        Row("hidden single in a row", 1, 2, "Étape 3 sur 5 : singletons cachés, 1 case", "");
+    }
+    void StepText()
+    {
+        QFETCH(int, Sample);
+        QFETCH(int, Step);
+        QFETCH(QString, First);
+        QFETCH(QString, Listed);
+        SolveShown(Sample == 0 ? Samples::Facile : Samples::EscargotKZ,
+                   {.AllowCombinationSolve = Sample != 0});
+        Bar->SetPosition(Step);
+        const QStringList Lines = Label->text().split(u'\n');
+        QCOMPARE(Label->text(), Viewer->GetStepText(Step));
+        QCOMPARE(Lines.front(), First);
+        if (!Listed.isEmpty())
+            QVERIFY2(Lines.contains(Listed), qPrintable(Label->text()));
+        // A line per cell settled or changed, at most MaxListedCells and
+        // the count of the others; the cells named are those whose digit
+        // changed, with that digit.
+        const TSudokuSolver& Solver = *Viewer->Solver();
+        const TStepExplanation& E = Solver.GetStepExplanation(Step);
+        const qsizetype Cells = static_cast<qsizetype>(E.Placements.size() + E.Filled.size());
+        if (E.Kind != TStepKind::Elimination) {
+            QCOMPARE(Lines.size(), 1 + qMin<qsizetype>(Cells, TSudokuDesignController::MaxListedCells + 1));
+            for (qsizetype I = 1; I < Lines.size() && I <= TSudokuDesignController::MaxListedCells; ++I) {
+                const QRegularExpressionMatch M =
+                    QRegularExpression(QStringLiteral("^L(\\d)C(\\d) = (\\d) : ")).match(Lines[I]);
+                QVERIFY2(M.hasMatch(), qPrintable(Lines[I]));
+                const auto X = static_cast<std::uint8_t>(M.captured(2).toInt());
+                const auto Y = static_cast<std::uint8_t>(M.captured(1).toInt());
+                QCOMPARE(Solver.GetStepValue(Step - 1, X, Y), 0);
+                QCOMPARE(int(Solver.GetStepValue(Step, X, Y)), M.captured(3).toInt());
+            }
+        }
+    }
+
+    // Without steps kept there is nothing to tell; a label bound before the
+    // solve is written at once, and unbound it is left alone.
+    void StepTextWithoutSteps()
+    {
+        Label->setText(QStringLiteral("x"));
+        SolveShown(Samples::Facile, {.KeepStep = false});
+        QCOMPARE(Label->text(), QString());
+        SolveShown(Samples::Facile);
+        QVERIFY(Label->text().startsWith(QStringLiteral("Étape 14 sur 14")));
+        // Steps kept without explanations: the steps show, nothing is told
+        // or marked.
+        SolveShown(Samples::Facile, {.ExplainSteps = false});
+        QCOMPARE(Label->text(), QString());
+        Bar->SetPosition(3);
+        QCOMPARE(CellTexts(*Grid).count(QStringLiteral("0")), 45 - 18);
+        const QImage Image = Grid->grab().toImage();
+        for (int Cell = 0; Cell < 81; ++Cell)
+            QCOMPARE(PixelsOfColour(Image, *Grid, Cell % 9, Cell / 9, TSudokuDesignController::SettledFill), 0);
+        SolveShown(Samples::Facile);
+        Viewer->SetStepLabel(nullptr);
+        Bar->SetPosition(0);
+        QVERIFY(Label->text().startsWith(QStringLiteral("Étape 14 sur 14")));
+        Viewer->SetStepLabel(Label.get());
+        QVERIFY(Label->text().startsWith(QStringLiteral("Étape 1 sur 14")));
+    }
+
+    // The track bar takes the keyboard: arrows by one step, Page Up and
+    // Page Down by a turn of the deduction, Home and End to either end;
+    // the grid and the text follow.
+    void TrackBarKeys_data()
+    {
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<int>("Position");
+        QTest::newRow("Right") << int(Qt::Key_Right) << 6;
+        QTest::newRow("Left") << int(Qt::Key_Left) << 4;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 6;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 4;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 5 + TSudokuDesignController::StepsPerTurn;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 5 - TSudokuDesignController::StepsPerTurn;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << 13;
+    }
+    void TrackBarKeys()
+    {
+        QFETCH(int, Key);
+        QFETCH(int, Position);
+        SolveShown(Samples::Facile);
+        QVERIFY(Bar->focusPolicy() & Qt::TabFocus);
+        QVERIFY(Bar->focusPolicy() & Qt::ClickFocus);
+        Bar->SetPosition(5);
+        QTest::keyClick(Bar.get(), Qt::Key(Key));
+        QCOMPARE(Bar->Position(), Position);
+        QVERIFY(Label->text().startsWith(QStringLiteral("Étape %1 sur 14 : ").arg(Position + 1)));
+        for (int Cell = 0; Cell < 81; ++Cell)
+            QCOMPARE(Grid->Cells(Cell % 9, Cell / 9).toInt(),
+                     Viewer->Solver()->GetStepValue(Position, XOf(Cell), YOf(Cell)));
+        // Where the marks go, the shown step's settled cells.
+        const QImage Image = Grid->grab().toImage();
+        for (int Cell = 0; Cell < 81; ++Cell)
+            QCOMPARE(PixelsOfColour(Image, *Grid, Cell % 9, Cell / 9, TSudokuDesignController::SettledFill) > 0,
+                     Viewer->IsSettledIn(Position, XOf(Cell), YOf(Cell)));
+    }
+
 private:
+    std::unique_ptr<QLabel> Label = std::make_unique<QLabel>();
     std::unique_ptr<TStringGrid> Grid;
     std::unique_ptr<TTrackBar> Bar;
     std::unique_ptr<TSudokuDesignController> Viewer;

@@ -123,3 +123,53 @@ void TStringGridTests::TextOutOverBrushColour()
     // Outside a paint there is no canvas to draw on, and nothing happens.
     Grid.Canvas().TextOut(0, 0, QStringLiteral("x"));
 }
+
+// FillRect and FrameRect paint in the brush colour, FrameRect only a ring
+// of the width asked for, inwards; Line one pixel wide in the pen colour,
+// both ends included. Nothing is drawn outside a paint, and the text
+// measures need none.
+void TStringGridTests::ShapesInBrushAndPen()
+{
+    TStringGrid Grid;
+    MakeSudokuGrid(Grid);
+    const QColor Fill(255, 0, 0), Frame(0, 0, 255), Pen(0, 160, 0);
+    Grid.SetOnDrawCell([&](QObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
+        TCanvas& Canvas = Grid.Canvas();
+        if (ACol == 1 && ARow == 1) {
+            Canvas.SetBrushColor(Fill);
+            Canvas.FillRect(Rect);
+            Canvas.SetBrushColor(Frame);
+            Canvas.FrameRect(Rect, 3);
+        } else if (ACol == 2 && ARow == 1) {
+            Canvas.SetPenColor(Pen);
+            Canvas.Line(Rect.Left + 10, Rect.Top + 20, Rect.Left + 19, Rect.Top + 20);
+        }
+    });
+    const QImage Image = Grid.grab().toImage();
+    const TRect R = Grid.CellRect(1, 1);
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        for (int X = R.Left; X < R.Right; ++X) {
+            const int Edge = qMin(qMin(X - R.Left, R.Right - 1 - X), qMin(Y - R.Top, R.Bottom - 1 - Y));
+            QCOMPARE(QColor(Image.pixel(X, Y)), Edge < 3 ? Frame : Fill);
+        }
+    // Neighbouring cells keep their background.
+    QCOMPARE(QColor(Image.pixel(R.Right + 1, R.Top + 5)), Grid.palette().color(QPalette::Base));
+    const TRect L = Grid.CellRect(2, 1);
+    int Drawn = 0;
+    for (int Y = L.Top; Y < L.Bottom; ++Y)
+        for (int X = L.Left; X < L.Right; ++X)
+            if (QColor(Image.pixel(X, Y)) == Pen) {
+                QCOMPARE(Y, L.Top + 20);
+                ++Drawn;
+            }
+    QCOMPARE(Drawn, 10);
+
+    TCanvas& Idle = Grid.Canvas();
+    Idle.FillRect(R);
+    Idle.FrameRect(R);
+    Idle.Line(0, 0, 5, 5);
+    Idle.SetFontSize(12);
+    QVERIFY(Idle.TextWidth(QStringLiteral("00")) > Idle.TextWidth(QStringLiteral("0")));
+    QVERIFY(Idle.TextHeight(QStringLiteral("0")) >= 16);
+    QCOMPARE(Idle.TextHeight(QString()), 0);
+}

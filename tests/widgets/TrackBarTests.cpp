@@ -126,3 +126,23 @@ void TTrackBarTests::UserMoveCallsChange()
     QCOMPARE(Bar.Position(), 4);
     QCOMPARE(Errors.Messages.size(), 2);
 }
+
+// Click and Tab give it the keyboard; Page Up and Page Down move by
+// PageSize (at least 1), the arrows by one.
+void TTrackBarTests::KeyboardFocusAndPageSize()
+{
+    TTrackBar Bar;
+    QVERIFY((Bar.focusPolicy() & Qt::StrongFocus) == Qt::StrongFocus);
+    QCOMPARE(Bar.PageSize(), 1);
+    Bar.SetPageSize(3);
+    QCOMPARE(Bar.PageSize(), 3);
+    QList<int> Seen;
+    Bar.SetOnChange([&](QObject*) { Seen << Bar.Position(); });
+    QTest::keyClick(&Bar, Qt::Key_PageUp);
+    QTest::keyClick(&Bar, Qt::Key_PageUp);
+    QTest::keyClick(&Bar, Qt::Key_Left);
+    QTest::keyClick(&Bar, Qt::Key_PageDown);
+    QCOMPARE(Seen, (QList<int>{3, 6, 5, 2}));
+    Bar.SetPageSize(0);
+    QCOMPARE(Bar.PageSize(), 1);
+}

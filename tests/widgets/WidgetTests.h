@@ -12,6 +12,7 @@ private slots:
     void RangeRules();
     void ChangeRunsInsideTheSetter();
     void UserMoveCallsChange();
+    void KeyboardFocusAndPageSize();
 };
 
 class TMemoTests : public QObject {
@@ -35,6 +36,7 @@ private slots:
     void CellTexts();
     void DrawCellAfterDefaultDrawing();
     void TextOutOverBrushColour();
+    void ShapesInBrushAndPen();
 };
 
 class TExceptionDisplayTests : public QObject {
