@@ -75,7 +75,7 @@ public:
     TOpenCell Sentinel{};
 
     // Calls of PollStop between two reads of the stop flag.
-    static constexpr std::uint32_t PollInterval = 4096;
+    static constexpr std::uint32_t PollInterval = 256;
 
 private:
 
