@@ -639,7 +639,7 @@ TEST(Surroundings, MaxTimeOnAnEndlessLineFromAPipe)
 std::vector<long long> SolveTimes(const std::vector<std::string>& Limit)
 {
     const CliTest::TRun Run = CliTest::RunExecutable(Concat(
-        Concat({"--report", "--no-steps", "--plain-search"}, Limit), {CliTest::DataFile("../../bench/data/sparse.txt")}));
+        Concat({"--report", "--no-steps", "--plain-search"}, Limit), {CliTest::BenchFile("sparse.txt")}));
     std::vector<long long> Times;
     for (const std::string& Line : SplitLines(Run.Out)) {
         const std::vector<std::string> Fields = TabFields(Line);
