@@ -8,6 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"
 export QT_QPA_PLATFORM=offscreen
+# Qt compiles its regular expressions (the file dialog's name filters) to
+# machine code at run time; memcheck cannot follow what that code reads and
+# reports it as uninitialised. Interpreted, the same expressions are checked.
+export QT_ENABLE_REGEXP_JIT=0
 # The search's differential test compares a few puzzles of each kind here;
 # the ordinary test run compares thousands.
 export ORVI_DIFFERENTIAL_CASES=20

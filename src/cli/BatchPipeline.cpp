@@ -13,6 +13,10 @@
 
 namespace {
 
+// After a stop signal, how long an output may take nothing before the rest
+// is given up.
+constexpr int StopWriteIdleMs = 50;
+
 // Slots in the ring: enough to keep every thread busy past a slow puzzle,
 // few enough that a huge input, or the step lines of --steps and
 // --explain, never pile up in memory.
@@ -21,6 +25,11 @@ size_t RingSize(const TCliOptions& Options, unsigned Threads)
     if ((Options.Steps || Options.Explain) && Options.Solve.KeepStep)
         return std::clamp<size_t>(16 * static_cast<size_t>(Threads), 16, 256);
     return 4096;
+}
+
+std::chrono::nanoseconds Seconds(double Value)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(Value));
 }
 
 std::optional<TFileIdentity> RegularFileIdentity(const TOutput& Output)
@@ -36,11 +45,15 @@ std::optional<TFileIdentity> RegularFileIdentity(const TOutput& Output)
 TBatchPipeline::TBatchPipeline(const TCliOptions& Options, TBatchIo& Io, TPuzzleSolver Solver)
     : FOptions(Options), FSolver(std::move(Solver)), FFormat(MakeOutputFormat(Options)),
       FThreads(ResolveJobs(Options)), FRingSize(RingSize(Options, FThreads)), FStart(std::chrono::steady_clock::now()),
-      FSignals(FWake), FWriter(Io.Out, Io.Err, IsStreaming(Io.Out)),
-      FInput(Options.Files, Io.StdinFd, RegularFileIdentity(Io.Out)), FSlots(new TSlot[FRingSize]),
+      FWriter(Io.Out, Io.Err, IsStreaming(Io.Out)),
+      FInput(Options.Files, Io.StdinFd, RegularFileIdentity(Io.Out), RegularFileIdentity(Io.Err),
+             Seconds(Options.MaxTime)),
+      FSlots(new TSlot[FRingSize]),
       FPool(FRingSize, [this](std::uint64_t Seq, const std::atomic<bool>& Stop) { return SolveSlot(Seq, Stop); },
             FWake)
 {
+    // A write that waits for a full output ends on a stop signal.
+    FWriter.SetStop(FSignals.Fd());
 }
 
 int TBatchPipeline::Run()
@@ -58,7 +71,7 @@ int TBatchPipeline::Run()
 bool TBatchPipeline::StartThreads()
 {
     const unsigned Wanted = FThreads;
-    const unsigned Started = FPool.Start(Wanted);
+    const unsigned Started = FPool.Start(Wanted, {Seconds(FOptions.MaxTime), Seconds(FOptions.MaxCpu)});
     if (Started == Wanted)
         return true;
     const std::string Why = std::strerror(FPool.StartError());
@@ -126,7 +139,16 @@ void TBatchPipeline::ReadInput()
             FInputWaiting = true;
             break;
         }
-        FPool.Fill(!S.Item.IsNotice);
+        // A long line: the known results go out before it is read on.
+        if (R == TInputStage::TResult::More)
+            break;
+        if (S.Item.TimeLimitReached) {
+            S.Outcome = TPuzzleOutcome{};
+            S.Outcome.Solve.Stopped = true;
+            S.Outcome.Solve.Message = TimeLimitMessage;
+            S.Text = FFormat->Format(S.Item.PuzzleNumber, S.Outcome);
+        }
+        FPool.Fill(!S.Item.IsNotice && !S.Item.TimeLimitReached);
         // The threads start on the first puzzles while the rest are read.
         if (Count % 256 == 0)
             FPool.Publish();
@@ -136,7 +158,8 @@ void TBatchPipeline::ReadInput()
 
 void TBatchPipeline::WriteKnown()
 {
-    while (FPool.Released() < FPool.Filled() && FWriter.OutError() == 0) {
+    while (FPool.Released() < FPool.Filled() && FWriter.OutError() == 0 && !FWriter.Stopped() &&
+           !FWriter.GaveUp()) {
         const std::uint64_t Seq = FPool.Released();
         const TSolvePool::TEnd End = FPool.End(Seq);
         if (End != TSolvePool::TEnd::Known) {
@@ -167,14 +190,8 @@ void TBatchPipeline::WriteSlot(const TSlot& S)
 
 void TBatchPipeline::Wait()
 {
-    int Timeout = -1;
-    if (FOptions.MaxTime > 0) {
-        const auto Limit = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::duration<double>(FOptions.MaxTime));
-        const auto Left = FPool.StopOverdue(Limit) - std::chrono::steady_clock::now();
-        Timeout = static_cast<int>(std::clamp<std::int64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Left).count() + 1, 0, INT_MAX));
-    }
+    using TClock = std::chrono::steady_clock;
+    TClock::time_point Until = std::min(FWriter.HoldDeadline(), FInput.Deadline());
     if (FPool.Released() < FPool.Filled()) {
         // Streaming, wake for the oldest result; else once a quarter of the
         // ring is done, so that the threads never wait for the writer, or
@@ -183,15 +200,32 @@ void TBatchPipeline::Wait()
             std::min<std::uint64_t>(FPool.Released() + FPool.Capacity() / 4, FPool.Filled() - 1);
         if ((FWriter.Streaming() || !FPool.WakeWhenEnded(Quarter)) && !FPool.WakeWhenEnded(FPool.Released()))
             return;
+        // In blocks, the results known behind a slow puzzle are still
+        // collected, to be sent when held too long.
+        if (!FWriter.Streaming())
+            Until = std::min(Until, TClock::now() + std::chrono::milliseconds(TOrderedWriter::MaxHoldMs));
     }
-    pollfd Fds[2] = {{FWake.ReadFd(), POLLIN, 0}, {FInput.WaitFd(), POLLIN, 0}};
-    const nfds_t Count = FInputWaiting && FPool.HasRoom() ? 2 : 1;
+    int Timeout = -1;
+    if (Until != TClock::time_point::max()) {
+        const auto Left = std::chrono::ceil<std::chrono::milliseconds>(Until - TClock::now()).count();
+        Timeout = static_cast<int>(std::clamp<std::int64_t>(Left, 0, INT_MAX));
+    }
+    pollfd Fds[3] = {{FWake.ReadFd(), POLLIN, 0}, {FSignals.Fd(), POLLIN, 0}, {FInput.WaitFd(), POLLIN, 0}};
+    const nfds_t Count = FInputWaiting && FPool.HasRoom() ? 3 : 2;
     ::poll(Fds, Count, Timeout);
     FWake.Drain();
 }
 
 int TBatchPipeline::Finish()
 {
+    const bool Signalled = FSignals.Received() != 0;
+    if (Signalled) {
+        // Every known line that the output takes goes out; one that takes
+        // nothing for a while is given up, and a second signal ends the
+        // writes at once.
+        FSignals.Drain();
+        FWriter.BeginFinal(StopWriteIdleMs);
+    }
     FPool.Finish();
     try {
         WriteKnown();
@@ -199,6 +233,10 @@ int TBatchPipeline::Finish()
         FOutOfMemory = true;
     }
     FWriter.Flush();
+    if (FWriter.GaveUp())
+        return ExitSignalBase + FSignals.Received();
+    if (FWriter.OutStuck())
+        FWriter.ToErr(Diagnostic("output not read", std::to_string(FWriter.LinesNotWritten()) + " lines not written"));
     FOutOfMemory = FOutOfMemory || FPool.OutOfMemory();
     if (FOutOfMemory)
         FWriter.ToErr(std::string(ProgramName) + ": out of memory\n");

@@ -2,8 +2,9 @@
 // The batch as a pipeline: the main thread reads the input into a ring of
 // slots, the solving threads solve the slots in order as they come, and the
 // main thread writes each result as soon as it and all before it are known.
-// One poll() of the main thread waits for a result, for input, for the next
-// time limit and for SIGINT or SIGTERM.
+// One poll() of the main thread waits for a result, for input, for a block
+// held too long, for a line read too long and for a stop signal; a thread of
+// the pool watches the solves' time limits.
 
 #include "BatchReport.h"
 #include "CliOptions.h"

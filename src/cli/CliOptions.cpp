@@ -121,12 +121,16 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
             if (!ParseDecimal<unsigned>(Value, 9, 0, MaxJobs, O.Jobs))
                 return UsageError(std::move(Parsed), "invalid number of jobs '" + SanitizeForTerminal(Value) +
                                                          "' (expected 0 to " + std::to_string(MaxJobs) + ")");
-        } else if (A == "--max-time" || A.starts_with("--max-time=")) {
+        } else if (A == "--max-time" || A.starts_with("--max-time=") || A == "--max-cpu" ||
+                   A.starts_with("--max-cpu=")) {
+            const bool Cpu = A.starts_with("--max-cpu");
+            const std::string Name = Cpu ? "--max-cpu" : "--max-time";
             std::string Value;
-            if (!OptionValue(Args, I, "--max-time", Value))
-                return UsageError(std::move(Parsed), "option '--max-time' needs a number of seconds");
-            if (!ParseMaxTime(Value, O.MaxTime))
-                return UsageError(std::move(Parsed), "invalid time limit '" + SanitizeForTerminal(Value) +
+            if (!OptionValue(Args, I, Name, Value))
+                return UsageError(std::move(Parsed), "option '" + Name + "' needs a number of seconds");
+            if (!ParseMaxTime(Value, Cpu ? O.MaxCpu : O.MaxTime))
+                return UsageError(std::move(Parsed), std::string(Cpu ? "invalid CPU time limit '" : "invalid time limit '") +
+                                                         SanitizeForTerminal(Value) +
                                                          "' (expected seconds, more than 0 and at most 1000000)");
         } else {
             return UsageError(std::move(Parsed), "unknown option '" + SanitizeForTerminal(A) + "'");
@@ -212,9 +216,18 @@ Solving:
   --jobs N          solve with N threads (0: one per core; default 1); the
                     output is the same as with one thread, in input order
   --max-time SECONDS
-                    stop the solve of a puzzle after SECONDS (a fraction
-                    allowed, such as 0.5) and report the puzzle as an error,
-                    "time limit reached"; the next puzzle goes on
+                    stop the solve of a puzzle after SECONDS on the wall
+                    clock (a fraction allowed, such as 0.5) and report the
+                    puzzle as an error, "time limit reached"; the next
+                    puzzle goes on. A line longer than any puzzle that is
+                    still being read SECONDS after its first bytes is
+                    reported so too. The verdicts depend on the machine's
+                    load and on --jobs: use it to bound how long a result
+                    may take
+  --max-cpu SECONDS the same limit on the CPU time of the thread that
+                    solves the puzzle: the same verdicts whatever --jobs and
+                    the load, so use it for untrusted input; both may be
+                    given
 
   --help            show this help and exit
   --version         show the version and exit
@@ -229,7 +242,9 @@ Exit status:
   2  usage error, a file could not be read or is the output (the other
      files are still read), the output could not be written, out of
      memory, or no thread could start
-  130, 143  stopped by SIGINT or SIGTERM, after writing every result known
+  129, 130, 143
+            stopped by SIGHUP, SIGINT or SIGTERM, after writing every
+            result known that the output takes; the tool ends by the signal
 
 Examples:
   orvi-sudoku puzzles.txt

@@ -28,6 +28,8 @@ struct TCliOptions {
 
     // Time limit of one puzzle's solve in seconds; 0 means none.
     double MaxTime = 0;
+    // Limit on the CPU time of one puzzle's solve in seconds; 0 means none.
+    double MaxCpu = 0;
 
     // Input files in order; empty means standard input. "-" is standard input.
     std::vector<std::string> Files;

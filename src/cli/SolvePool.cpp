@@ -1,7 +1,9 @@
 #include "SolvePool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
+#include <sys/prctl.h>
 #include <system_error>
 
 namespace {
@@ -11,6 +13,16 @@ std::int64_t NowNs()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+std::int64_t ClockNs(clockid_t Clock)
+{
+    timespec T{};
+    ::clock_gettime(Clock, &T);
+    return static_cast<std::int64_t>(T.tv_sec) * 1000000000 + T.tv_nsec;
+}
+
+// How long the watcher sleeps with no task to watch.
+constexpr std::int64_t IdleNs = 3600 * std::int64_t{1000000000};
 }
 
 TSolvePool::TSolvePool(size_t Capacity, TTask Task, const TWakePipe& Wake)
@@ -23,16 +35,26 @@ TSolvePool::~TSolvePool()
     Finish();
 }
 
-unsigned TSolvePool::Start(unsigned Threads)
+unsigned TSolvePool::Start(unsigned Threads, TLimits Limits)
 {
+    FLimits = Limits;
     FBusy.reset(new std::atomic<std::uint64_t>[Threads]);
+    FCpuClocks.reset(new clockid_t[Threads]);
     for (unsigned I = 0; I < Threads; ++I)
         FBusy[I].store(0);
     FThreads.reserve(Threads);
     const TStopSignals::TBlockInThreads Blocked;
-    for (unsigned I = 0; I < Threads; ++I) {
+    const bool Watch = Limits.Wall.count() > 0 || Limits.Cpu.count() > 0;
+    FWatching = Watch;
+    for (unsigned I = 0; I < Threads + (Watch ? 1 : 0); ++I) {
         try {
+            if (I == Threads) {
+                FWatcher = std::thread([this] { WatchLimits(); });
+                break;
+            }
             FThreads.emplace_back([this, I] { WorkerLoop(I); });
+            if (::pthread_getcpuclockid(FThreads.back().native_handle(), &FCpuClocks[I]) != 0)
+                FCpuClocks[I] = CLOCK_MONOTONIC;
         } catch (const std::system_error& E) {
             FStartError = E.code().value();
             break;
@@ -40,6 +62,11 @@ unsigned TSolvePool::Start(unsigned Threads)
             FStartError = ENOMEM;
             break;
         }
+    }
+    // Without the watcher no limit holds: as if no thread could start.
+    if (Watch && !FWatcher.joinable()) {
+        Finish();
+        return 0;
     }
     return static_cast<unsigned>(FThreads.size());
 }
@@ -50,6 +77,7 @@ void TSolvePool::Fill(bool NeedsTask)
     C.Stop.store(false, std::memory_order_relaxed);
     C.TimeUp.store(false, std::memory_order_relaxed);
     C.StartNs.store(0, std::memory_order_relaxed);
+    C.CpuStartNs.store(0, std::memory_order_relaxed);
     C.End.store(NeedsTask ? TEnd::Pending : TEnd::Known, std::memory_order_release);
 }
 
@@ -78,8 +106,18 @@ bool TSolvePool::TakeNext(size_t Worker, std::uint64_t& Seq)
         FWork.wait(Lock);
     }
     Seq = FNext++;
-    Control(Seq).StartNs.store(NowNs());
+    Lock.unlock();
+    TControl& C = Control(Seq);
+    C.CpuStartNs.store(ClockNs(CLOCK_THREAD_CPUTIME_ID));
+    C.StartNs.store(NowNs());
     FBusy[Worker].store(Seq + 1);
+    if (FWatching) {
+        {
+            std::lock_guard WatchLock(FWatchMutex);
+            FWatchChanged = true;
+        }
+        FWatchWake.notify_one();
+    }
     return true;
 }
 
@@ -120,10 +158,28 @@ bool TSolvePool::WakeWhenEnded(std::uint64_t Seq)
     return true;
 }
 
-std::chrono::steady_clock::time_point TSolvePool::StopOverdue(std::chrono::nanoseconds Limit)
+// The watcher: sleeps until the next task may reach a limit, and stops it
+// then. A task's CPU time grows no faster than the wall clock, so a sleep
+// of the CPU time it has left never passes its limit; it is read again on
+// waking.
+void TSolvePool::WatchLimits()
 {
-    const std::int64_t Now = NowNs();
-    std::int64_t Next = Now + Limit.count();
+    // Woken on time to within a microsecond, not the default 50.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+    std::unique_lock Lock(FWatchMutex);
+    while (!FWatchEnd) {
+        FWatchChanged = false;
+        Lock.unlock();
+        const std::int64_t Next = StopOverdue(NowNs());
+        Lock.lock();
+        const std::chrono::steady_clock::time_point Until{std::chrono::nanoseconds(Next)};
+        FWatchWake.wait_until(Lock, Until, [this] { return FWatchChanged || FWatchEnd; });
+    }
+}
+
+std::int64_t TSolvePool::StopOverdue(std::int64_t Now)
+{
+    std::int64_t Next = Now + IdleNs;
     for (size_t W = 0; W < FThreads.size(); ++W) {
         const std::uint64_t Busy = FBusy[W].load();
         if (Busy == 0)
@@ -132,15 +188,19 @@ std::chrono::steady_clock::time_point TSolvePool::StopOverdue(std::chrono::nanos
         const std::int64_t Started = C.StartNs.load();
         if (Started == 0 || C.End.load() != TEnd::Pending || C.TimeUp.load())
             continue;
-        const std::int64_t Deadline = Started + Limit.count();
-        if (Deadline <= Now) {
+        std::int64_t Left = IdleNs;
+        if (FLimits.Wall.count() > 0)
+            Left = std::min(Left, Started + FLimits.Wall.count() - Now);
+        if (FLimits.Cpu.count() > 0)
+            Left = std::min(Left, C.CpuStartNs.load() + FLimits.Cpu.count() - ClockNs(FCpuClocks[W]));
+        if (Left <= 0) {
             C.TimeUp.store(true);
             C.Stop.store(true);
-        } else if (Deadline < Next) {
-            Next = Deadline;
+        } else {
+            Next = std::min(Next, Now + Left);
         }
     }
-    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(Next));
+    return Next;
 }
 
 void TSolvePool::StopAll()
@@ -157,6 +217,14 @@ void TSolvePool::StopAll()
 void TSolvePool::Finish()
 {
     StopAll();
+    if (FWatcher.joinable()) {
+        {
+            std::lock_guard Lock(FWatchMutex);
+            FWatchEnd = true;
+        }
+        FWatchWake.notify_one();
+        FWatcher.join();
+    }
     for (auto& T : FThreads)
         T.join();
     FThreads.clear();

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <time.h>
 #include <thread>
 #include <vector>
 
@@ -30,15 +32,25 @@ public:
     // std::bad_alloc and nothing else.
     using TTask = std::function<TEnd(std::uint64_t Seq, const std::atomic<bool>& Stop)>;
 
+    // Limits on each task, counted from when a thread takes it: wall-clock
+    // time, and the CPU time of the thread that runs it; 0 for none. A task
+    // that reaches one has its stop flag set, and its end counts as known.
+    struct TLimits {
+        std::chrono::nanoseconds Wall{0};
+        std::chrono::nanoseconds Cpu{0};
+    };
+
     TSolvePool(size_t Capacity, TTask Task, const TWakePipe& Wake);
     ~TSolvePool(); // Finish
     TSolvePool(const TSolvePool&) = delete;
     TSolvePool& operator=(const TSolvePool&) = delete;
 
-    // Starts up to Threads threads, SIGINT and SIGTERM blocked in them;
-    // returns how many started, and StartError() the errno of the first that
+    // Starts up to Threads threads, the stop signals blocked in them, and
+    // with Limits one more that watches the tasks' times; returns how many
+    // solving threads started, and StartError() the errno of the first that
     // could not.
-    unsigned Start(unsigned Threads);
+    unsigned Start(unsigned Threads, TLimits Limits);
+    unsigned Start(unsigned Threads) { return Start(Threads, TLimits{}); }
     int StartError() const { return FStartError; }
     size_t Capacity() const { return FCapacity; }
     size_t Index(std::uint64_t Seq) const { return static_cast<size_t>(Seq % FCapacity); }
@@ -60,24 +72,27 @@ public:
     bool WakeWhenEnded(std::uint64_t Seq);
     bool OutOfMemory() const { return FOutOfMemory.load(); }
 
-    // Sets the stop flag of every task running for Limit or longer; returns
-    // the time by which the next one may need it.
-    std::chrono::steady_clock::time_point StopOverdue(std::chrono::nanoseconds Limit);
     // Stops every running task and takes no more.
     void StopAll();
     // StopAll, then waits for the threads to end.
     void Finish();
 
 private:
-    struct TControl {
+    // A cache line each: a thread that reads its stop flag at every few
+    // hundred nodes never shares a line with a slot another thread writes.
+    struct alignas(64) TControl {
         std::atomic<TEnd> End{TEnd::Known};
         std::atomic<bool> Stop{false};
         std::atomic<bool> TimeUp{false};
-        std::atomic<std::int64_t> StartNs{0}; // 0: not started
+        std::atomic<std::int64_t> StartNs{0};    // steady clock; 0: not started
+        std::atomic<std::int64_t> CpuStartNs{0}; // the running thread's CPU clock
     };
     TControl& Control(std::uint64_t Seq) const { return FControl[Index(Seq)]; }
     void WorkerLoop(size_t Worker);
     bool TakeNext(size_t Worker, std::uint64_t& Seq);
+    void WatchLimits();
+    // Stops the tasks past a limit; returns when the next one may be.
+    std::int64_t StopOverdue(std::int64_t Now);
 
     const size_t FCapacity;
     const TTask FTask;
@@ -85,7 +100,16 @@ private:
     std::unique_ptr<TControl[]> FControl;
     std::unique_ptr<std::atomic<std::uint64_t>[]> FBusy; // per thread: Seq + 1 of its task, or 0
     std::vector<std::thread> FThreads;
+    std::unique_ptr<clockid_t[]> FCpuClocks; // per thread: its CPU clock
     int FStartError = 0;
+
+    TLimits FLimits;
+    bool FWatching = false; // set before the threads start
+    std::thread FWatcher;
+    std::mutex FWatchMutex;
+    std::condition_variable FWatchWake;
+    bool FWatchChanged = false; // under FWatchMutex: a task started
+    bool FWatchEnd = false;     // under FWatchMutex
 
     std::uint64_t FFilled = 0;   // the owner's
     std::uint64_t FReleased = 0; // the owner's

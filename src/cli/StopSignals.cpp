@@ -1,19 +1,28 @@
 #include "StopSignals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace {
+
+constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// What a handler may touch: sig_atomic_t and lock-free atomics.
 volatile std::sig_atomic_t GReceived = 0;
-volatile int GWakeFd = -1;
+std::atomic<int> GWakeFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnStopSignal(int Signal)
 {
     const int SavedErrno = errno;
-    GReceived = Signal;
-    const int Fd = GWakeFd;
+    // The stop signals are masked while the handler runs, so no two runs
+    // of it overlap.
+    if (GReceived == 0)
+        GReceived = Signal;
+    const int Fd = GWakeFd.load(std::memory_order_relaxed);
     if (Fd >= 0) {
         const char Byte = 's';
         [[maybe_unused]] const ssize_t N = ::write(Fd, &Byte, 1);
@@ -25,10 +34,11 @@ sigset_t StopSet()
 {
     sigset_t Set;
     sigemptyset(&Set);
-    sigaddset(&Set, SIGINT);
-    sigaddset(&Set, SIGTERM);
+    for (const int S : Signals)
+        sigaddset(&Set, S);
     return Set;
 }
+
 }
 
 TWakePipe::TWakePipe()
@@ -60,30 +70,33 @@ void TWakePipe::Drain() const
     }
 }
 
-TStopSignals::TStopSignals(const TWakePipe& Pipe)
+TStopSignals::TStopSignals()
 {
     GReceived = 0;
-    GWakeFd = Pipe.WriteFd();
+    GWakeFd.store(FPipe.WriteFd());
     struct sigaction Action {};
     Action.sa_handler = OnStopSignal;
-    sigemptyset(&Action.sa_mask);
-    // No SA_RESTART: a wait of the main thread ends at once.
-    Action.sa_flags = static_cast<int>(SA_RESETHAND);
-    ::sigaction(SIGINT, &Action, &FOldInt);
-    ::sigaction(SIGTERM, &Action, &FOldTerm);
-    // A signal ignored by whoever started the tool (nohup, a background job)
-    // stays ignored.
-    if (FOldInt.sa_handler == SIG_IGN)
-        ::sigaction(SIGINT, &FOldInt, nullptr);
-    if (FOldTerm.sa_handler == SIG_IGN)
-        ::sigaction(SIGTERM, &FOldTerm, nullptr);
+    Action.sa_mask = StopSet();
+    // No SA_RESTART: a read, write or wait of the main thread returns at
+    // once. No SA_RESETHAND: a second signal is caught too, so that the tool
+    // ends between two lines, never inside one.
+    Action.sa_flags = 0;
+    for (int I = 0; I < Count; ++I) {
+        // Looked at before anything is installed: a signal that comes in
+        // between must not be caught when whoever started the tool ignores
+        // it.
+        if (::sigaction(Signals[I], nullptr, &FOld[I]) != 0 || FOld[I].sa_handler == SIG_IGN)
+            continue;
+        FInstalled[I] = ::sigaction(Signals[I], &Action, nullptr) == 0;
+    }
 }
 
 TStopSignals::~TStopSignals()
 {
-    ::sigaction(SIGINT, &FOldInt, nullptr);
-    ::sigaction(SIGTERM, &FOldTerm, nullptr);
-    GWakeFd = -1;
+    for (int I = 0; I < Count; ++I)
+        if (FInstalled[I])
+            ::sigaction(Signals[I], &FOld[I], nullptr);
+    GWakeFd.store(-1);
 }
 
 int TStopSignals::Received() const

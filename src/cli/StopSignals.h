@@ -1,7 +1,9 @@
 #pragma once
 // What wakes the batch tool's main thread: a pipe that the solving threads
-// write a byte to when a result it waits for is known, and that SIGINT and
-// SIGTERM write to as well, so that one poll() waits for all of them.
+// write a byte to when a result it waits for is known, and the stop signals
+// (SIGINT, SIGTERM, SIGHUP), which write to a pipe of their own, so that one
+// poll() waits for all of them and a wait for a full output can end on a
+// signal alone.
 
 #include <csignal>
 
@@ -24,21 +26,27 @@ private:
     int FWrite = -1;
 };
 
-// Catches SIGINT and SIGTERM while it lives: the first one is recorded and
-// wakes Pipe; a second one has its default effect. The previous handlers
-// come back at the end.
+// Catches SIGINT, SIGTERM and SIGHUP while it lives, except those that were
+// ignored when the tool started (nohup, a background job): they stay
+// ignored. Every signal caught wakes Fd(): the first one asks the tool to
+// stop, and a second one (Fd() readable again after a Drain) to end at
+// once. The previous handlers come back at the end.
 class TStopSignals {
 public:
-    explicit TStopSignals(const TWakePipe& Pipe);
+    TStopSignals();
     ~TStopSignals();
     TStopSignals(const TStopSignals&) = delete;
     TStopSignals& operator=(const TStopSignals&) = delete;
 
-    // The signal received, or 0.
+    // The first signal received, or 0.
     int Received() const;
+    // Readable once a signal has come (and, after Drain, once another has).
+    int Fd() const { return FPipe.ReadFd(); }
+    void Drain() const { FPipe.Drain(); }
 
-    // Blocks SIGINT and SIGTERM in the calling thread while it lives, so that
-    // threads started meanwhile never take them: the main thread does.
+    // Blocks the stop signals in the calling thread while it lives, so that
+    // threads started meanwhile never take them: the main thread does, and a
+    // signal always interrupts what it waits on.
     class TBlockInThreads {
     public:
         TBlockInThreads();
@@ -49,6 +57,8 @@ public:
     };
 
 private:
-    struct sigaction FOldInt {};
-    struct sigaction FOldTerm {};
+    static constexpr int Count = 3;
+    TWakePipe FPipe;
+    struct sigaction FOld[Count] {};
+    bool FInstalled[Count] {};
 };

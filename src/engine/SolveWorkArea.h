@@ -38,7 +38,7 @@ public:
     }
 
     // Calls of Poll between two reads of the stop flag.
-    static constexpr std::uint32_t PollInterval = 4096;
+    static constexpr std::uint32_t PollInterval = 256;
 
 private:
     const std::atomic<bool>* FStopFlag;

@@ -8,6 +8,7 @@
 
 namespace {
 constexpr size_t BufferSize = 64 * 1024;
+constexpr int MaxFillsPerTry = 16;
 const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool IsRegularFile(int Fd)
@@ -56,8 +57,12 @@ TLineReader::TFill TLineReader::Fill(bool MayWait)
             FEof = true;
             return TFill::End;
         }
-        if (errno == EINTR)
+        if (errno == EINTR) {
+            // A signal: the caller that never waits looks at it first.
+            if (!MayWait)
+                return TFill::Interrupted;
             continue;
+        }
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             // A non-blocking descriptor with nothing yet: wait for it.
             if (!MayWait)
@@ -76,8 +81,8 @@ bool TLineReader::SkipByteOrderMark(bool MayWait, TResult& Result)
 {
     while (FEnd - FBegin < 3 && std::memcmp(FBuffer.data() + FBegin, ByteOrderMark, FEnd - FBegin) == 0) {
         const TFill R = Fill(MayWait);
-        if (R == TFill::Wait) {
-            Result = TResult::Wait;
+        if (R == TFill::Wait || R == TFill::Interrupted) {
+            Result = R == TFill::Wait ? TResult::Wait : TResult::More;
             return false;
         }
         if (R == TFill::Error) {
@@ -103,17 +108,48 @@ TLineReader::TResult TLineReader::TryNext(TInputLine& Line)
     return Read(Line, false);
 }
 
+void TLineReader::AbandonLine()
+{
+    ++FLineNumber;
+    FText.clear();
+    FLength = FNotBlank = 0;
+    FLast = 0;
+    FAny = false;
+    FSkipping = true;
+}
+
+bool TLineReader::SkipAbandoned()
+{
+    const auto* NewLine = static_cast<const char*>(std::memchr(FBuffer.data() + FBegin, '\n', FEnd - FBegin));
+    if (NewLine == nullptr) {
+        FBegin = FEnd;
+        return false;
+    }
+    FBegin = static_cast<size_t>(NewLine - FBuffer.data()) + 1;
+    FSkipping = false;
+    return true;
+}
+
 TLineReader::TResult TLineReader::Read(TInputLine& Line, bool MayWait)
 {
     TResult Early;
     if (FAtStart && !SkipByteOrderMark(MayWait, Early))
         return Early;
 
+    int Fills = 0;
     for (;;) {
         if (FBegin == FEnd) {
+            // Never waiting, a few buffers a call (a millisecond's work at
+            // most), so that a line of gigabytes leaves the caller time for
+            // its other work.
+            if (!MayWait && Fills == MaxFillsPerTry)
+                return TResult::More;
             const TFill R = Fill(MayWait);
+            ++Fills;
             if (R == TFill::Wait)
                 return TResult::Wait;
+            if (R == TFill::Interrupted)
+                return TResult::More;
             if (R == TFill::Error)
                 return TResult::Error;
             if (R == TFill::End) {
@@ -121,6 +157,10 @@ TLineReader::TResult TLineReader::Read(TInputLine& Line, bool MayWait)
                     return TResult::End;
                 break; // a last line without a line break
             }
+        }
+        if (FSkipping) {
+            SkipAbandoned();
+            continue;
         }
         FAny = true;
         const char* Start = FBuffer.data() + FBegin;

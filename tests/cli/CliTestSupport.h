@@ -178,6 +178,12 @@ inline std::string DataFile(const std::string& Name)
     return std::string(ORVI_TEST_DATA_DIR) + "/" + Name;
 }
 
+// A puzzle file of the benchmarks (bench/data/).
+inline std::string BenchFile(const std::string& Name)
+{
+    return std::string(ORVI_BENCH_DATA_DIR) + "/" + Name;
+}
+
 inline std::vector<std::string> ReadLines(const std::string& Path)
 {
     std::ifstream In(Path);

@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -57,6 +58,47 @@ bool HasCandidate(const std::vector<std::string>& Cells, int Row, int Column, in
     return C.find(static_cast<char>('0' + Digit), 2) != std::string::npos;
 }
 
+// One item of an explanation line: "r2c5=4:last", "r7c1=2:block7" and
+// "r1c2=6:search" place a digit; "r1c1-2:column1@r5c1" removes a candidate
+// because of the digit of another cell.
+struct TItem {
+    bool Placed = false;
+    int Row = 0, Column = 0, Digit = 0;
+    std::string Rule; // "last", "search", or a unit and its number
+    int ByRow = 0, ByColumn = 0;
+};
+
+bool IsUnit(std::string_view Text)
+{
+    for (std::string_view Kind : {"column", "row", "block"})
+        if (Text.size() == Kind.size() + 1 && Text.starts_with(Kind) && Text.back() >= '1' && Text.back() <= '9')
+            return true;
+    return false;
+}
+
+bool ParseItem(const std::string& Item, TItem& It)
+{
+    char Sign = 0;
+    int Used = 0;
+    if (std::sscanf(Item.c_str(), "r%1dc%1d%c%1d:%n", &It.Row, &It.Column, &Sign, &It.Digit, &Used) != 4 ||
+        Used == 0)
+        return false;
+    const std::string_view Rest = std::string_view(Item).substr(static_cast<size_t>(Used));
+    if (Sign == '=') {
+        It.Placed = true;
+        It.Rule = std::string(Rest);
+        return Rest == "last" || Rest == "search" || IsUnit(Rest);
+    }
+    const size_t At = Rest.find('@');
+    if (Sign != '-' || At == std::string_view::npos || !IsUnit(Rest.substr(0, At)))
+        return false;
+    It.Rule = std::string(Rest.substr(0, At));
+    const std::string By(Rest.substr(At + 1));
+    int ByUsed = 0;
+    return std::sscanf(By.c_str(), "r%1dc%1d%n", &It.ByRow, &It.ByColumn, &ByUsed) == 2 &&
+           static_cast<size_t>(ByUsed) == By.size();
+}
+
 // With --steps --explain, each step line is followed by its explanation,
 // and every item agrees with the step lines around it: a settled or filled
 // cell was empty and now holds its digit, a removed candidate was there
@@ -67,8 +109,6 @@ TEST(Explain, EachItemAgreesWithTheStepLines)
     const TRun Run = RunInProcess({"--steps", "--explain"}, SampleInput());
     EXPECT_EQ(Run.Status, ExitPuzzleError);
     const auto Lines = Split(Run.Out, '\n');
-    const std::regex Placed(R"(r(\d)c(\d)=(\d):(last|search|(column|row|block)\d))");
-    const std::regex Removed(R"(r(\d)c(\d)-(\d):(column|row|block)(\d)@r(\d)c(\d))");
     std::vector<std::string> Before;
     int Explained = 0;
     std::map<std::string, int> KindsSeen;
@@ -91,22 +131,20 @@ TEST(Explain, EachItemAgreesWithTheStepLines)
         }
         std::set<std::pair<int, int>> Listed;
         for (const std::string& Item : Items) {
-            std::smatch M;
-            if (std::regex_match(Item, M, Placed)) {
-                const int Row = std::stoi(M[1]), Column = std::stoi(M[2]), Digit = std::stoi(M[3]);
-                EXPECT_EQ(ValueAt(Before, Row, Column), 0) << Item;
-                EXPECT_EQ(ValueAt(Cells, Row, Column), Digit) << Item;
-                Listed.insert({Row, Column});
-                EXPECT_EQ(M[4] == "last", Fields[2] == "naked-singles") << Item;
-                EXPECT_EQ(M[4] == "search", Fields[2] == "checked") << Item;
-            } else if (std::regex_match(Item, M, Removed)) {
-                const int Row = std::stoi(M[1]), Column = std::stoi(M[2]), Digit = std::stoi(M[3]);
-                EXPECT_EQ(Fields[2], "elimination") << Item;
-                EXPECT_TRUE(HasCandidate(Before, Row, Column, Digit)) << Item;
-                EXPECT_FALSE(HasCandidate(Cells, Row, Column, Digit)) << Item;
-                EXPECT_EQ(ValueAt(Before, std::stoi(M[6]), std::stoi(M[7])), Digit) << Item;
-            } else {
+            TItem It;
+            if (!ParseItem(Item, It)) {
                 ADD_FAILURE() << "not an item: " << Item;
+            } else if (It.Placed) {
+                EXPECT_EQ(ValueAt(Before, It.Row, It.Column), 0) << Item;
+                EXPECT_EQ(ValueAt(Cells, It.Row, It.Column), It.Digit) << Item;
+                Listed.insert({It.Row, It.Column});
+                EXPECT_EQ(It.Rule == "last", Fields[2] == "naked-singles") << Item;
+                EXPECT_EQ(It.Rule == "search", Fields[2] == "checked") << Item;
+            } else {
+                EXPECT_EQ(Fields[2], "elimination") << Item;
+                EXPECT_TRUE(HasCandidate(Before, It.Row, It.Column, It.Digit)) << Item;
+                EXPECT_FALSE(HasCandidate(Cells, It.Row, It.Column, It.Digit)) << Item;
+                EXPECT_EQ(ValueAt(Before, It.ByRow, It.ByColumn), It.Digit) << Item;
             }
         }
         std::set<std::pair<int, int>> Changed;

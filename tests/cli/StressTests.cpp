@@ -2,6 +2,7 @@
 // limit, too few threads, an input that is the output, non-blocking pipes,
 // output that cannot be written.
 
+#include "ChildProcess.h"
 #include "CliTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,118 +50,14 @@ std::string FirstPuzzles(size_t From, size_t Count)
     return S;
 }
 
-std::vector<std::string> Concat(std::vector<std::string> A, const std::vector<std::string>& B)
+using CliTest::Concat;
+using CliTest::ReadAll;
+using CliTest::TChild;
+using CliTest::TPipe;
+
+std::string ReadLines(int Fd, size_t Lines, int Seconds)
 {
-    A.insert(A.end(), B.begin(), B.end());
-    return A;
-}
-
-// The tool started with fork and exec: its standard descriptors are the
-// ones given (-1 for none: /dev/null). Resource limits, as prlimit options
-// ("--as=BYTES"), are set by prlimit, which then starts the tool: a limit
-// set between fork and exec would not reach it under valgrind, which
-// emulates some of them.
-class TChild {
-public:
-    TChild(const std::vector<std::string>& Args, int In, int Out, int Err, const std::vector<std::string>& Limits = {})
-    {
-        std::vector<std::string> Argv = Concat({ORVI_SUDOKU_PATH}, Args);
-        if (!Limits.empty())
-            Argv = Concat(Concat({"prlimit"}, Limits), Concat({"--"}, Argv));
-        std::vector<char*> CArgs;
-        for (auto& A : Argv)
-            CArgs.push_back(A.data());
-        CArgs.push_back(nullptr);
-        const int Null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        FPid = ::fork();
-        if (FPid == 0) {
-            // Only calls that are safe after fork in a threaded process.
-            ::dup2(In >= 0 ? In : Null, 0);
-            ::dup2(Out >= 0 ? Out : Null, 1);
-            ::dup2(Err >= 0 ? Err : Null, 2);
-            ::execvp(CArgs[0], CArgs.data());
-            ::_exit(127);
-        }
-        ::close(Null);
-    }
-    ~TChild()
-    {
-        if (FPid > 0 && FStatus < 0) {
-            ::kill(FPid, SIGKILL);
-            ::waitpid(FPid, nullptr, 0);
-        }
-    }
-    void Signal(int Signal) const { ::kill(FPid, Signal); }
-    // The exit status as a shell shows it (128 + N for signal N), or -1 if
-    // it has not ended within Seconds.
-    int Wait(int Seconds)
-    {
-        const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
-        while (FStatus < 0 && std::chrono::steady_clock::now() < Until) {
-            int S = 0;
-            if (::waitpid(FPid, &S, WNOHANG) == FPid)
-                FStatus = WIFEXITED(S) ? WEXITSTATUS(S) : 128 + WTERMSIG(S);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return FStatus;
-    }
-
-private:
-    pid_t FPid = -1;
-    int FStatus = -1;
-};
-
-struct TPipe {
-    int Read = -1, Write = -1;
-    TPipe()
-    {
-        int Fds[2];
-        if (::pipe2(Fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe failed");
-        Read = Fds[0];
-        Write = Fds[1];
-    }
-    ~TPipe()
-    {
-        CloseRead();
-        CloseWrite();
-    }
-    void CloseRead()
-    {
-        if (Read >= 0)
-            ::close(Read);
-        Read = -1;
-    }
-    void CloseWrite()
-    {
-        if (Write >= 0)
-            ::close(Write);
-        Write = -1;
-    }
-};
-
-// Reads from Fd until Text holds Lines lines or the pipe ends, waiting at
-// most Seconds for each read.
-std::string ReadLines(int Fd, size_t Lines, int Seconds, std::string Text = "")
-{
-    char Buffer[4096];
-    while (static_cast<size_t>(std::count(Text.begin(), Text.end(), '\n')) < Lines) {
-        pollfd P{Fd, POLLIN, 0};
-        if (::poll(&P, 1, Seconds * 1000) <= 0)
-            break;
-        const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
-        if (N <= 0)
-            break;
-        Text.append(Buffer, static_cast<size_t>(N));
-    }
-    return Text;
-}
-
-// Everything left on Fd until its writer closes it.
-std::string ReadAll(int Fd)
-{
-    return ReadLines(Fd, SIZE_MAX, 60);
+    return CliTest::ReadLinesFrom(Fd, Lines, Seconds);
 }
 
 // Five fast puzzles, the slow one, and one more: stopped by a signal once the
@@ -283,8 +180,9 @@ TEST(Stress, ThreadsThatCannotStart)
         const std::string OutPath = (Dir.Path() / "out.txt").string(), ErrPath = (Dir.Path() / "err.txt").string();
         const int Out = ::open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const int Err = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        TChild Child({"--jobs", "8", In}, -1, Out, Err,
-                     {"--stack=" + std::to_string(GiB), "--as=" + std::to_string(C.AddressSpace)});
+        CliTest::TChildSetup Setup;
+        Setup.Limits = {"--stack=" + std::to_string(GiB), "--as=" + std::to_string(C.AddressSpace)};
+        TChild Child({"--jobs", "8", In}, -1, Out, Err, Setup);
         ::close(Out);
         ::close(Err);
         EXPECT_EQ(Child.Wait(60), C.Status);
