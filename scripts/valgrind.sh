@@ -12,6 +12,9 @@ export QT_QPA_PLATFORM=offscreen
 # machine code at run time; memcheck cannot follow what that code reads and
 # reports it as uninitialised. Interpreted, the same expressions are checked.
 export QT_ENABLE_REGEXP_JIT=0
+# Tests that bound how soon the window answers take their bounds this many
+# times longer: memcheck runs every instruction some fifty times slower.
+export ORVI_TIME_SCALE=50
 # The search's differential test compares a few puzzles of each kind here;
 # the ordinary test run compares thousands.
 export ORVI_DIFFERENTIAL_CASES=20

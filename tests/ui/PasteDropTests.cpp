@@ -21,12 +21,18 @@ const char* const AllMemos[] = {"MemoInput",         "MemoOutput",     "MemoFaci
                                 "MemoEscargotKZ",    "MemoEasterMonster", "MemoFacileSolution"};
 
 // The time within which the window must answer a click after a paste. The
-// sanitizers slow every instruction down several times.
+// sanitizers slow every instruction down several times; valgrind, which
+// says by how much in ORVI_TIME_SCALE, some fifty times.
+qint64 AnswerBoundMs()
+{
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 AnswerBoundMs = 400;
+    const qint64 Bound = 400;
 #else
-constexpr qint64 AnswerBoundMs = 100;
+    const qint64 Bound = 100;
 #endif
+    const qint64 Scale = qEnvironmentVariableIntValue("ORVI_TIME_SCALE");
+    return Scale > 1 ? Bound * Scale : Bound;
+}
 
 constexpr qsizetype TenMegabytes = 10 * 1024 * 1024;
 
@@ -160,7 +166,7 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(Answered.count() == 1, 120000);
         const qint64 Elapsed = Clock.elapsed();
-        QVERIFY2(Elapsed <= AnswerBoundMs, qPrintable(QStringLiteral("answered after %1 ms").arg(Elapsed)));
+        QVERIFY2(Elapsed <= AnswerBoundMs(), qPrintable(QStringLiteral("answered after %1 ms").arg(Elapsed)));
 
         QVERIFY(M->TextLength() <= 99);
         QVERIFY(!M->toPlainText().isEmpty());
