@@ -1,6 +1,7 @@
 // The pruned search on a solve's work area, and the count of solutions of
 // a puzzle's givens.
 
+#include "BandSearch.h"
 #include "DigitBits.h"
 #include "PrunedSearch.h"
 #include "SolveWorkArea.h"
@@ -17,15 +18,15 @@ void Hold(THeld& Held, int X, int Y, std::uint16_t Digits)
         Held[static_cast<size_t>(U)] = static_cast<std::uint16_t>(Held[static_cast<size_t>(U)] | Digits);
 }
 
-// Opens cell (X, Y) with Candidates less what its units hold: deduction
-// can leave candidates that the tables already exclude.
-void Open(TPrunedSearch& Search, const THeld& Held, int X, int Y, std::uint16_t Candidates)
+// The digits of cell (X, Y): its Candidates less what its units hold
+// (deduction can leave candidates that the tables already exclude).
+std::uint16_t DomainOf(const THeld& Held, int X, int Y, std::uint16_t Candidates)
 {
     const int Cell = TPrunedSearch::CellOf(X, Y);
     std::uint16_t Taken = 0;
     for (const int U : TPrunedSearch::UnitsOfCell(Cell))
         Taken = static_cast<std::uint16_t>(Taken | Held[static_cast<size_t>(U)]);
-    Search.OpenCell(Cell, static_cast<std::uint16_t>(Candidates & ~Taken));
+    return static_cast<std::uint16_t>(Candidates & ~Taken);
 }
 
 void FreeDigits(TPrunedSearch& Search, const THeld& Held)
@@ -44,15 +45,39 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
         Held[static_cast<size_t>(TPrunedSearch::ColumnUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(ColumnDigits[I]));
         Held[static_cast<size_t>(TPrunedSearch::BlockUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(BlockDigits[I]));
     }
+    const int Budget = FSolver.FixedOrderBudget >= 0 ? FSolver.FixedOrderBudget : TBandSearch::FixedOrderBudget;
+    // The cells that the search leaves alone keep their digits; where those
+    // repeat no digit in a unit, the problem is a plain Sudoku and the band
+    // search takes it.
+    std::array<std::uint8_t, 81> Settled{};
+    std::array<std::uint16_t, 81> Domain{};
+    for (int Y = 1; Y <= 9; ++Y)
+        for (int X = 1; X <= 9; ++X)
+            Settled[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = FGrid[X][Y].Value;
+    for (TOpenCell* N = Node; N != nullptr; N = N->Next) {
+        const auto Cell = static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y));
+        Settled[Cell] = 0;
+        Domain[Cell] = DomainOf(Held, N->X, N->Y, static_cast<std::uint16_t>(DigitBits::Of(N->Cell->Candidates)));
+    }
+    if (TBandSearch Band; Band.Load(Settled, Domain)) {
+        if (FPolling)
+            Band.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
+        if (!Band.FindFirst(Budget))
+            return false;
+        for (TOpenCell* N = Node; N != nullptr; N = N->Next)
+            N->Cell->Value = Band.Result()[static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y))];
+        return true;
+    }
     TPrunedSearch Search;
     Search.Begin();
-    for (TOpenCell* N = Node; N != nullptr; N = N->Next)
-        Open(Search, Held, N->X, N->Y, static_cast<std::uint16_t>(DigitBits::Of(N->Cell->Candidates)));
+    for (TOpenCell* N = Node; N != nullptr; N = N->Next) {
+        const int Cell = TPrunedSearch::CellOf(N->X, N->Y);
+        Search.OpenCell(Cell, Domain[static_cast<size_t>(Cell)]);
+    }
     FreeDigits(Search, Held);
     Search.Finish();
     if (FPolling)
         Search.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
-    const int Budget = FSolver.FixedOrderBudget >= 0 ? FSolver.FixedOrderBudget : TPrunedSearch::FixedOrderBudget;
     if (!Search.FindFirst(Budget))
         return false;
     for (TOpenCell* N = Node; N != nullptr; N = N->Next)
@@ -63,22 +88,35 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
 std::uint64_t CountSolutions(const TSudokuGrid& Grid, std::uint64_t Limit, const std::atomic<bool>* StopFlag)
 {
     THeld Held{};
+    std::array<std::uint8_t, 81> Settled{};
+    std::array<std::uint16_t, 81> Domain{};
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
-            if (const int D = Grid[X][Y].Given; D != 0)
+            if (const int D = Grid[X][Y].Given; D != 0) {
                 Hold(Held, X, Y, static_cast<std::uint16_t>(1u << (D - 1)));
-    TPrunedSearch Search;
-    Search.Begin();
+                Settled[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = static_cast<std::uint8_t>(D);
+            }
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
             if (Grid[X][Y].Given == 0)
-                Open(Search, Held, X, Y, 0x1FF);
-    FreeDigits(Search, Held);
-    Search.Finish();
+                Domain[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = DomainOf(Held, X, Y, 0x1FF);
     // Without a work area, the count keeps a stop countdown of its own,
     // the work area's kind.
     TStopCountdown Countdown(StopFlag);
+    const auto Stop = [](void* C) { static_cast<TStopCountdown*>(C)->Poll(); };
+    if (TBandSearch Band; Band.Load(Settled, Domain)) {
+        if (StopFlag != nullptr)
+            Band.SetPoll(Stop, &Countdown);
+        return Band.Count(Limit);
+    }
+    TPrunedSearch Search;
+    Search.Begin();
+    for (int Cell = 0; Cell < 81; ++Cell)
+        if (Settled[static_cast<size_t>(Cell)] == 0)
+            Search.OpenCell(Cell, Domain[static_cast<size_t>(Cell)]);
+    FreeDigits(Search, Held);
+    Search.Finish();
     if (StopFlag != nullptr)
-        Search.SetPoll([](void* C) { static_cast<TStopCountdown*>(C)->Poll(); }, &Countdown);
+        Search.SetPoll(Stop, &Countdown);
     return Search.Count(Limit);
 }

@@ -1,0 +1,503 @@
+// The pruned search on bit sets per band: the propagation over a digit's
+// places band by band and stack by stack, the search in list order for its
+// first few hundred nodes, then completion tests most constrained cell
+// first that pick, cell by cell in list order, the smallest digit that still
+// has a completion.
+
+#include "BandSearch.h"
+
+#include <bit>
+#include <cstddef>
+#include <utility>
+
+using std::size_t;
+using std::uint32_t;
+
+namespace {
+
+// Within a band, bit 9 * r + c is the cell of row r (0..2) and column c
+// (0..8). A mini-row is the three cells of a row in one block, numbered
+// 3 * r + block; a set of mini-rows is 9 bits.
+constexpr uint32_t RowCells = 0x1FF;
+constexpr uint32_t BlockCells = 0x1C0E07;  // the block of columns 0..2
+constexpr uint32_t ColumnCells = 0x40201;  // column 0
+
+constexpr std::array<std::uint8_t, 512> MakeShrink()
+{
+    // The blocks (bits 0..2) where a row of 9 cells has a place.
+    std::array<std::uint8_t, 512> Table{};
+    for (unsigned V = 0; V < 512; ++V)
+        Table[V] = static_cast<std::uint8_t>(((V & 7) != 0 ? 1 : 0) | ((V & 070) != 0 ? 2 : 0) | ((V & 0700) != 0 ? 4 : 0));
+    return Table;
+}
+constexpr std::array<std::uint8_t, 512> Shrink = MakeShrink();
+
+constexpr std::array<std::uint16_t, 512> MakeMatched()
+{
+    // Of a set of 9 mini-lines (bit 3 * line + block), those that lie on a
+    // choice of three, one in each line and each block: the six
+    // permutations that the set holds, together.
+    std::array<std::uint16_t, 512> Table{};
+    constexpr int Perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (unsigned S = 0; S < 512; ++S)
+        for (const auto& P : Perms) {
+            const unsigned Lines = 1u << P[0] | 1u << (3 + P[1]) | 1u << (6 + P[2]);
+            if ((S & Lines) == Lines)
+                Table[S] = static_cast<std::uint16_t>(Table[S] | Lines);
+        }
+    return Table;
+}
+constexpr std::array<std::uint16_t, 512> Matched = MakeMatched();
+
+constexpr std::array<uint32_t, 512> MakeMiniRowCells()
+{
+    std::array<uint32_t, 512> Table{};
+    for (unsigned S = 0; S < 512; ++S)
+        for (unsigned M = 0; M < 9; ++M)
+            if ((S >> M & 1) != 0)
+                Table[S] |= 7u << (9 * (M / 3) + 3 * (M % 3));
+    return Table;
+}
+constexpr std::array<uint32_t, 512> MiniRowCells = MakeMiniRowCells();
+
+constexpr std::array<uint32_t, 512> MakeColumnSetCells()
+{
+    std::array<uint32_t, 512> Table{};
+    for (unsigned S = 0; S < 512; ++S)
+        for (unsigned C = 0; C < 9; ++C)
+            if ((S >> C & 1) != 0)
+                Table[S] |= ColumnCells << C;
+    return Table;
+}
+constexpr std::array<uint32_t, 512> ColumnSetCells = MakeColumnSetCells();
+
+constexpr std::array<uint32_t, 27> MakeBandPeers()
+{
+    // The other cells of a cell's row and block, within its band.
+    std::array<uint32_t, 27> Table{};
+    for (unsigned P = 0; P < 27; ++P)
+        Table[P] = ((RowCells << (9 * (P / 9))) | (BlockCells << (3 * (P % 9 / 3)))) & ~(1u << P);
+    return Table;
+}
+constexpr std::array<uint32_t, 27> BandPeers = MakeBandPeers();
+
+// The places of a digit in a band less the mini-rows that no choice of
+// three, one a row and one a block, uses: 0 when there is no such choice.
+inline uint32_t FilterBand(uint32_t A)
+{
+    const unsigned S = Shrink[A & 0x1FF] | static_cast<unsigned>(Shrink[A >> 9 & 0x1FF]) << 3 |
+                       static_cast<unsigned>(Shrink[A >> 18]) << 6;
+    return A & MiniRowCells[Matched[S]];
+}
+
+// The columns (9 bits) where a band has a place.
+inline uint32_t ColumnsOf(uint32_t A) { return (A | A >> 9 | A >> 18) & 0x1FF; }
+
+// The columns where a band has two places or more.
+inline uint32_t ColumnsTwiceOf(uint32_t A)
+{
+    const uint32_t R0 = A & 0x1FF, R1 = A >> 9 & 0x1FF, R2 = A >> 18;
+    return (R0 & R1) | (R0 & R2) | (R1 & R2);
+}
+
+constexpr std::array<bool, 512> MakeSingle()
+{
+    std::array<bool, 512> Table{};
+    for (unsigned V = 1; V < 512; V <<= 1)
+        Table[V] = true;
+    return Table;
+}
+constexpr std::array<bool, 512> IsSingle = MakeSingle();
+
+// The cells of a band that are a digit's only place in their row.
+inline uint32_t RowSingles(uint32_t A)
+{
+    return (IsSingle[A & 0x1FF] ? A & 0x1FF : 0) | (IsSingle[A >> 9 & 0x1FF] ? A & 0x3FE00 : 0) |
+           (IsSingle[A >> 18] ? A & 0x7FC0000 : 0);
+}
+
+// A block's nine cells of a band, gathered into 9 bits.
+inline uint32_t BlockBits(uint32_t A, int Block)
+{
+    const uint32_t B = A >> (3 * Block);
+    return (B & 7) | (B >> 6 & 070) | (B >> 12 & 0700);
+}
+
+// The cells of a band that are a digit's only place in their block.
+inline uint32_t BlockSingles(uint32_t A)
+{
+    uint32_t Must = 0;
+    for (int K = 0; K < 3; ++K)
+        if (IsSingle[BlockBits(A, K)])
+            Must |= A & BlockCells << (3 * K);
+    return Must;
+}
+
+}
+
+bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain)
+{
+    std::array<std::uint16_t, 27> Held{};
+    TBoard Root{};
+    for (int Cell = 0; Cell < 81; ++Cell) {
+        const auto C = static_cast<size_t>(Cell);
+        const int Band = Cell / 27;
+        const uint32_t Bit = 1u << (Cell % 27);
+        FOpen[C] = Settled[C] == 0;
+        if (FOpen[C]) {
+            Root.Open[static_cast<size_t>(Band)] |= Bit;
+            for (unsigned M = Domain[C] & 0x1FFu; M != 0; M &= M - 1)
+                Root.Places[static_cast<size_t>(3 * std::countr_zero(M) + Band)] |= Bit;
+            continue;
+        }
+        const int D = Settled[C] - 1;
+        const auto Mask = static_cast<std::uint16_t>(1u << D);
+        const size_t Units[3] = {static_cast<size_t>(Cell / 9), static_cast<size_t>(9 + Cell % 9),
+                                 static_cast<size_t>(18 + 3 * (Cell / 27) + Cell % 9 / 3)};
+        for (const size_t U : Units) {
+            if ((Held[U] & Mask) != 0)
+                return false;
+            Held[U] = static_cast<std::uint16_t>(Held[U] | Mask);
+        }
+        Root.Places[static_cast<size_t>(3 * D + Band)] |= Bit;
+    }
+    // A settled digit leaves its peers, whatever the domains say.
+    for (int Cell = 0; Cell < 81; ++Cell) {
+        const auto C = static_cast<size_t>(Cell);
+        if (FOpen[C])
+            continue;
+        const int D = Settled[C] - 1, Band = Cell / 27, P = Cell % 27;
+        for (int B = 0; B < 3; ++B)
+            Root.Places[static_cast<size_t>(3 * D + B)] &=
+                B == Band ? ~BandPeers[static_cast<size_t>(P)] : ~(ColumnCells << (P % 9));
+    }
+    FRoot = Root;
+    return true;
+}
+
+bool TBandSearch::Settle(TBoard& B, int Band, int Bit, int D)
+{
+    const uint32_t Cell = 1u << Bit;
+    const auto Own = static_cast<size_t>(3 * D + Band);
+    if ((B.Places[Own] & Cell) == 0)
+        return false;
+    // The cell leaves every digit's places but its own...
+    for (size_t Pair = static_cast<size_t>(Band); Pair < 27; Pair += 3) {
+        const uint32_t P = B.Places[Pair];
+        FDirty |= (P >> Bit & 1u) << Pair;
+        B.Places[Pair] = P & ~Cell;
+    }
+    // ...and the digit leaves the cell's row and block, and its column in
+    // the two other bands.
+    B.Places[Own] = (B.Places[Own] | Cell) & ~BandPeers[static_cast<size_t>(Bit)];
+    FDirty |= 1u << Own;
+    const uint32_t Column = ColumnCells << (Bit % 9);
+    for (int Other = 0; Other < 3; ++Other) {
+        const auto Pair = static_cast<size_t>(3 * D + Other);
+        if (Other != Band && (B.Places[Pair] & Column) != 0) {
+            B.Places[Pair] &= ~Column;
+            FDirty |= 1u << Pair;
+        }
+    }
+    B.Open[static_cast<size_t>(Band)] &= ~Cell;
+    return true;
+}
+
+bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
+{
+    uint32_t* P = &B.Places[static_cast<size_t>(3 * D)];
+    uint32_t A0 = P[0], A1 = P[1], A2 = P[2];
+    uint32_t Filtered = Bands; // the bands whose rows and blocks are looked at for singles
+    for (;;) {
+        if ((Bands & 1u) != 0 && (A0 = FilterBand(A0)) == 0)
+            return false;
+        if ((Bands & 2u) != 0 && (A1 = FilterBand(A1)) == 0)
+            return false;
+        if ((Bands & 4u) != 0 && (A2 = FilterBand(A2)) == 0)
+            return false;
+        // The stacks: their mini-columns (bit 3 * band + column within the
+        // stack) in a choice of three, one a column and one a block.
+        const uint32_t C0 = ColumnsOf(A0), C1 = ColumnsOf(A1), C2 = ColumnsOf(A2);
+        const uint32_t K0 = Matched[(C0 & 7) | (C1 & 7) << 3 | (C2 & 7) << 6];
+        const uint32_t K1 = Matched[(C0 >> 3 & 7) | (C1 >> 3 & 7) << 3 | (C2 >> 3 & 7) << 6];
+        const uint32_t K2 = Matched[(C0 >> 6) | (C1 >> 6) << 3 | (C2 >> 6) << 6];
+        if (K0 == 0 || K1 == 0 || K2 == 0)
+            return false;
+        const uint32_t N0 = A0 & ColumnSetCells[(K0 & 7) | (K1 & 7) << 3 | (K2 & 7) << 6];
+        const uint32_t N1 = A1 & ColumnSetCells[(K0 >> 3 & 7) | (K1 >> 3 & 7) << 3 | (K2 >> 3 & 7) << 6];
+        const uint32_t N2 = A2 & ColumnSetCells[(K0 >> 6) | (K1 >> 6) << 3 | (K2 >> 6) << 6];
+        Bands = (N0 != A0 ? 1u : 0u) | (N1 != A1 ? 2u : 0u) | (N2 != A2 ? 4u : 0u);
+        if (Bands == 0)
+            break;
+        A0 = N0;
+        A1 = N1;
+        A2 = N2;
+        Filtered |= Bands;
+    }
+    // The digit's rules are at their fixed point; the cells' sweep looks at
+    // every cell anyway.
+    P[0] = A0;
+    P[1] = A1;
+    P[2] = A2;
+    FDirty &= ~(7u << (3 * D));
+    // A digit with one place left in a row, a block or a column: the cell
+    // keeps that digit alone, and the next sweep over the cells with one
+    // digit settles it.
+    const uint32_t In0 = ColumnsOf(A0), In1 = ColumnsOf(A1), In2 = ColumnsOf(A2);
+    uint32_t Must0 = A0 & ColumnSetCells[In0 & ~ColumnsTwiceOf(A0) & ~In1 & ~In2];
+    uint32_t Must1 = A1 & ColumnSetCells[In1 & ~ColumnsTwiceOf(A1) & ~In0 & ~In2];
+    uint32_t Must2 = A2 & ColumnSetCells[In2 & ~ColumnsTwiceOf(A2) & ~In0 & ~In1];
+    if ((Filtered & 1u) != 0)
+        Must0 |= RowSingles(A0) | BlockSingles(A0);
+    if ((Filtered & 2u) != 0)
+        Must1 |= RowSingles(A1) | BlockSingles(A1);
+    if ((Filtered & 4u) != 0)
+        Must2 |= RowSingles(A2) | BlockSingles(A2);
+    Must0 &= B.Open[0];
+    Must1 &= B.Open[1];
+    Must2 &= B.Open[2];
+    if ((Must0 | Must1 | Must2) != 0)
+        KeepOnly(B, D, Must0, Must1, Must2);
+    return true;
+}
+
+void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uint32_t Must2)
+{
+    const uint32_t Must[3] = {Must0, Must1, Must2};
+    for (size_t Pair = 0; Pair < 27; ++Pair) {
+        if (Pair / 3 == static_cast<size_t>(D))
+            continue;
+        const uint32_t M = Must[Pair % 3];
+        if ((B.Places[Pair] & M) != 0) {
+            B.Places[Pair] &= ~M;
+            FDirty |= 1u << Pair;
+        }
+    }
+}
+
+bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
+{
+    for (int Band = 0; Band < 3; ++Band) {
+        const uint32_t Open = B.Open[static_cast<size_t>(Band)];
+        if (Open == 0)
+            continue;
+        uint32_t Once = 0, Twice = 0;
+        for (size_t Pair = static_cast<size_t>(Band); Pair < 27; Pair += 3) {
+            const uint32_t P = B.Places[Pair];
+            Twice |= Once & P;
+            Once |= P;
+        }
+        if ((Open & ~Once) != 0)
+            return false;
+        for (uint32_t M = Open & ~Twice; M != 0; M &= M - 1) {
+            const int Bit = std::countr_zero(M);
+            const uint32_t Cell = 1u << Bit;
+            // An earlier cell of this loop may have taken the last digit.
+            int D = 0;
+            while (D < 9 && (B.Places[static_cast<size_t>(3 * D + Band)] & Cell) == 0)
+                ++D;
+            if (D == 9 || !Settle(B, Band, Bit, D))
+                return false;
+            Settled = true;
+        }
+    }
+    return true;
+}
+
+bool TBandSearch::Propagate(TBoard& B)
+{
+    // The cells with one digit first, all of them, then each digit whose
+    // places changed; until neither changes anything.
+    for (;;) {
+        bool Settled = false;
+        if (!SettleSingleCells(B, Settled))
+            return false;
+        if (FDirty == 0)
+            return true;
+        while (FDirty != 0) {
+            const int D = std::countr_zero(FDirty) / 3;
+            if (!UpdateDigit(B, D, FDirty >> (3 * D) & 7u))
+                return false;
+        }
+    }
+}
+
+bool TBandSearch::Branch(int Depth, int Band, int Bit, int D)
+{
+    Poll();
+    TBoard& Child = FStack[static_cast<size_t>(Depth + 1)];
+    Child = FStack[static_cast<size_t>(Depth)];
+    FDirty = 0;
+    return Settle(Child, Band, Bit, D) && Propagate(Child);
+}
+
+int TBandSearch::MostConstrained(const TBoard& B) const
+{
+    // A cell with two digits is nearly always there after propagation; else
+    // the cell with the fewest.
+    uint32_t Twice[3], Thrice[3];
+    for (int Band = 0; Band < 3; ++Band) {
+        uint32_t O = 0, T = 0, H = 0;
+        for (int D = 0; D < 9; ++D) {
+            const uint32_t P = B.Places[static_cast<size_t>(3 * D + Band)];
+            H |= T & P;
+            T |= O & P;
+            O |= P;
+        }
+        Twice[Band] = T;
+        Thrice[Band] = H;
+    }
+    for (int Band = 0; Band < 3; ++Band)
+        if (const uint32_t Two = B.Open[static_cast<size_t>(Band)] & Twice[Band] & ~Thrice[Band]; Two != 0)
+            return 32 * Band + std::countr_zero(Two);
+    int Best = -1, BestCount = 10;
+    for (int Band = 0; Band < 3; ++Band)
+        for (uint32_t M = B.Open[static_cast<size_t>(Band)]; M != 0; M &= M - 1) {
+            const int Bit = std::countr_zero(M);
+            int N = 0;
+            for (int D = 0; D < 9; ++D)
+                N += static_cast<int>(B.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u);
+            if (N < BestCount) {
+                BestCount = N;
+                Best = 32 * Band + Bit;
+            }
+        }
+    return Best;
+}
+
+void TBandSearch::Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const
+{
+    for (int Cell = 0; Cell < 81; ++Cell) {
+        const auto C = static_cast<size_t>(Cell);
+        if (!FOpen[C]) {
+            Into[C] = 0;
+            continue;
+        }
+        const int Band = Cell / 27;
+        const uint32_t Bit = 1u << (Cell % 27);
+        int D = 0;
+        while ((B.Places[static_cast<size_t>(3 * D + Band)] & Bit) == 0)
+            ++D;
+        Into[C] = static_cast<std::uint8_t>(D + 1);
+    }
+}
+
+std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
+{
+    const TBoard& S = FStack[static_cast<size_t>(Depth)];
+    const int Choice = MostConstrained(S);
+    if (Choice < 0) {
+        if (FRecord)
+            Record(S, FFound == 0 ? FResult : FSecond);
+        ++FFound;
+        return 1;
+    }
+    const int Band = Choice >> 5, Bit = Choice & 31;
+    std::uint64_t Found = 0;
+    for (int D = 0; D < 9 && Found < Limit; ++D)
+        if ((S.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u) != 0 && Branch(Depth, Band, Bit, D))
+            Found += SearchAll(Depth + 1, Limit - Found);
+    return Found;
+}
+
+int TBandSearch::FixedOrder(int Depth, int& Budget)
+{
+    const TBoard& S = FStack[static_cast<size_t>(Depth)];
+    int Band = 0;
+    while (Band < 3 && S.Open[static_cast<size_t>(Band)] == 0)
+        ++Band;
+    if (Band == 3) {
+        Record(S, FResult);
+        return 1;
+    }
+    const int Bit = std::countr_zero(S.Open[static_cast<size_t>(Band)]);
+    for (int D = 0; D < 9; ++D) {
+        if ((S.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u) == 0)
+            continue;
+        if (--Budget < 0)
+            return -1;
+        if (!Branch(Depth, Band, Bit, D))
+            continue;
+        if (const int R = FixedOrder(Depth + 1, Budget); R != 0)
+            return R;
+    }
+    return 0;
+}
+
+bool TBandSearch::Probe()
+{
+    // FResult holds an assignment that the root board, FStack[0], allows.
+    // Each open cell in list order gets the smallest digit that has a
+    // completion: a digit smaller than the known assignment's is tested by
+    // a search for any completion, which replaces the known one when found.
+    TBoard& Root = FStack[0];
+    for (int Cell = 0; Cell < 81; ++Cell) {
+        const int Band = Cell / 27, Bit = Cell % 27;
+        if ((Root.Open[static_cast<size_t>(Band)] >> Bit & 1u) == 0)
+            continue;
+        const int Known = FResult[static_cast<size_t>(Cell)] - 1;
+        bool Replaced = false;
+        for (int D = 0; D < Known; ++D) {
+            if ((Root.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u) == 0)
+                continue;
+            if (Branch(0, Band, Bit, D)) {
+                FFound = 0;
+                if (SearchAll(1, 1) == 1) {
+                    Root = FStack[1];
+                    Replaced = true;
+                    break;
+                }
+            }
+            // No completion with this digit here: it goes, and what follows
+            // from that is propagated. The known assignment still holds.
+            Root.Places[static_cast<size_t>(3 * D + Band)] &= ~(1u << Bit);
+            FDirty = 1u << (3 * D + Band);
+            if (!Propagate(Root))
+                return false;
+        }
+        if (!Replaced && (Root.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0) {
+            FDirty = 0;
+            if (!Settle(Root, Band, Bit, Known) || !Propagate(Root))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TBandSearch::StartAtRoot()
+{
+    FFound = 0;
+    FStack[0] = FRoot;
+    FDirty = (1u << 27) - 1;
+    return Propagate(FStack[0]);
+}
+
+bool TBandSearch::FindFirst(int Budget)
+{
+    FNodes = 0;
+    FRecord = true;
+    if (!StartAtRoot())
+        return false;
+    int Left = Budget;
+    if (const int R = FixedOrder(0, Left); R >= 0)
+        return R == 1;
+    // Two completions at most, most constrained cell first: none, there is
+    // no assignment; one, it is the first; two, the smaller is where the
+    // completion tests start.
+    FFound = 0;
+    const std::uint64_t Found = SearchAll(0, 2);
+    if (Found == 0)
+        return false;
+    if (Found == 2 && FSecond < FResult)
+        FResult = FSecond;
+    return Found == 1 || Probe();
+}
+
+std::uint64_t TBandSearch::Count(std::uint64_t Limit)
+{
+    FNodes = 0;
+    FRecord = false;
+    if (Limit == 0 || !StartAtRoot())
+        return 0;
+    return SearchAll(0, Limit);
+}

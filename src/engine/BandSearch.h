@@ -1,0 +1,113 @@
+#pragma once
+// The pruned search on bit sets per band: for every digit and every band
+// (three rows), the 27 cells where the digit can still go. It finds the same
+// first assignment as the fixed-order search of the combination phase (open
+// cells in list order, digits ascending) and counts completions, for the
+// problems that are a plain Sudoku: the settled cells repeat no digit in any
+// unit, so every complete assignment puts each digit exactly once in every
+// row, column and block. (A problem whose settled cells repeat a digit,
+// which deduction can leave in a puzzle without a solution, goes to
+// TPrunedSearch, whose rules hold there too.)
+//
+// Propagation, all of it true in every complete assignment:
+// - a cell that gets a digit leaves its row, column and block without it;
+//   a cell with one digit left takes it, one with none ends the branch;
+// - a digit with one place left in a row, a column or a block goes there;
+// - in a band, a digit goes once into each of its three rows and once into
+//   each of its three blocks, so the mini-rows (where a row meets a block)
+//   that it uses are three, one in each row and each block: a mini-row that
+//   no such choice uses loses the digit (locked candidates both ways, and
+//   the band's completion test); the same for the mini-columns of a stack.
+//
+// Nothing is allocated: the boards of every level live in the object, which
+// lives on the caller's stack.
+
+#include <array>
+#include <cstdint>
+
+class TBandSearch {
+public:
+    // Stop test called once per node of the search; it may raise, which
+    // ends the search.
+    using TPoll = void (*)(void* Context);
+
+    TBandSearch() = default;
+    TBandSearch(const TBandSearch&) = delete;
+    TBandSearch& operator=(const TBandSearch&) = delete;
+
+    // The problem, cells numbered 0..80 in row order: Settled[Cell] is the
+    // digit of a settled cell or 0 for an open one, whose digits are then
+    // Domain[Cell] (bit d - 1 for digit d). False, with nothing loaded, when
+    // the settled cells repeat a digit in a row, a column or a block.
+    bool Load(const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain);
+
+    void SetPoll(TPoll NewPoll, void* Context)
+    {
+        FPoll = NewPoll;
+        FPollContext = Context;
+    }
+
+    // The first assignment in list order with ascending digits. True when
+    // there is one; Result()[Cell] is then its digit for every open cell.
+    // The search in list order visits at most Budget nodes before the
+    // completion tests take over (0: the tests from the root).
+    bool FindFirst(int Budget = FixedOrderBudget);
+    // The number of assignments, counted up to Limit.
+    std::uint64_t Count(std::uint64_t Limit);
+
+    const std::array<std::uint8_t, 81>& Result() const { return FResult; }
+    // Nodes visited by the last FindFirst or Count.
+    std::uint64_t Nodes() const { return FNodes; }
+
+    // Enough nodes in list order for nearly every puzzle with one solution,
+    // few enough that a puzzle with many costs little before the completion
+    // tests start.
+    static constexpr int FixedOrderBudget = 200;
+
+private:
+    // What changes along the search, copied from level to level.
+    struct TBoard {
+        std::array<std::uint32_t, 27> Places; // [3 * digit + band]: bit 9 * row + column within the band
+        std::array<std::uint32_t, 3> Open;     // cells of each band still without their digit
+    };
+
+    bool StartAtRoot();
+    // Gives the cell at bit Bit of band Band the digit D; false when the
+    // cell cannot take it. Marks the digits whose places changed.
+    bool Settle(TBoard& B, int Band, int Bit, int D);
+    // The band and stack rules for digit D, after its places changed in
+    // the bands of Bands (bits 0..2).
+    bool UpdateDigit(TBoard& B, int D, std::uint32_t Bands);
+    // Leaves the cells of Must0..2 (bands 0..2) with the digit D alone.
+    void KeepOnly(TBoard& B, int D, std::uint32_t Must0, std::uint32_t Must1, std::uint32_t Must2);
+    bool SettleSingleCells(TBoard& B, bool& Settled);
+    bool Propagate(TBoard& B);
+    // Settles Bit of Band to D in a copy of level Depth into level Depth + 1.
+    bool Branch(int Depth, int Band, int Bit, int D);
+    // The open cell with the fewest digits (band * 32 + bit), or -1 when
+    // every cell has its digit.
+    int MostConstrained(const TBoard& B) const;
+    std::uint64_t SearchAll(int Depth, std::uint64_t Limit);
+    int FixedOrder(int Depth, int& Budget);
+    bool Probe();
+    void Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const;
+    void Poll()
+    {
+        ++FNodes;
+        if (FPoll != nullptr)
+            FPoll(FPollContext);
+    }
+
+    TBoard FRoot{};
+    std::array<bool, 81> FOpen{};
+    // Left uninitialised: each level is written before it is read.
+    std::array<TBoard, 82> FStack;
+    std::uint32_t FDirty = 0; // bit 3 * digit + band: places changed since the rules last looked at them
+    std::array<std::uint8_t, 81> FResult{};
+    std::array<std::uint8_t, 81> FSecond{};
+    int FFound = 0;
+    bool FRecord = true;
+    std::uint64_t FNodes = 0;
+    TPoll FPoll = nullptr;
+    void* FPollContext = nullptr;
+};
