@@ -133,6 +133,14 @@ inline uint32_t BlockSingles(uint32_t A)
     return Must;
 }
 
+// Units as bits: rows 0..8, columns 9..17, blocks 18..26.
+constexpr uint32_t CellUnits(int Band, int Bit)
+{
+    return 1u << (3 * Band + Bit / 9) | 1u << (9 + Bit % 9) | 1u << (18 + 3 * Band + Bit % 9 / 3);
+}
+constexpr uint32_t BandUnits[3] = {7u | 7u << 18, 7u << 3 | 7u << 21, 7u << 6 | 7u << 24};
+constexpr uint32_t StackUnits[3] = {7u << 9 | 0x49u << 18, 7u << 12 | 0x92u << 18, 7u << 15 | 0x124u << 18};
+
 }
 
 bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain)
@@ -210,11 +218,11 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     uint32_t Filtered = Bands; // the bands whose rows and blocks are looked at for singles
     for (;;) {
         if ((Bands & 1u) != 0 && (A0 = FilterBand(A0)) == 0)
-            return false;
+            return Conflict(BandUnits[0]);
         if ((Bands & 2u) != 0 && (A1 = FilterBand(A1)) == 0)
-            return false;
+            return Conflict(BandUnits[1]);
         if ((Bands & 4u) != 0 && (A2 = FilterBand(A2)) == 0)
-            return false;
+            return Conflict(BandUnits[2]);
         // The stacks: their mini-columns (bit 3 * band + column within the
         // stack) in a choice of three, one a column and one a block.
         const uint32_t C0 = ColumnsOf(A0), C1 = ColumnsOf(A1), C2 = ColumnsOf(A2);
@@ -222,7 +230,7 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
         const uint32_t K1 = Matched[(C0 >> 3 & 7) | (C1 >> 3 & 7) << 3 | (C2 >> 3 & 7) << 6];
         const uint32_t K2 = Matched[(C0 >> 6) | (C1 >> 6) << 3 | (C2 >> 6) << 6];
         if (K0 == 0 || K1 == 0 || K2 == 0)
-            return false;
+            return Conflict(StackUnits[K0 == 0 ? 0 : K1 == 0 ? 1 : 2]);
         const uint32_t N0 = A0 & ColumnSetCells[(K0 & 7) | (K1 & 7) << 3 | (K2 & 7) << 6];
         const uint32_t N1 = A1 & ColumnSetCells[(K0 >> 3 & 7) | (K1 >> 3 & 7) << 3 | (K2 >> 3 & 7) << 6];
         const uint32_t N2 = A2 & ColumnSetCells[(K0 >> 6) | (K1 >> 6) << 3 | (K2 >> 6) << 6];
@@ -287,8 +295,8 @@ bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
             Twice |= Once & P;
             Once |= P;
         }
-        if ((Open & ~Once) != 0)
-            return false;
+        if (const uint32_t Empty = Open & ~Once; Empty != 0)
+            return Conflict(CellUnits(Band, std::countr_zero(Empty)));
         for (uint32_t M = Open & ~Twice; M != 0; M &= M - 1) {
             const int Bit = std::countr_zero(M);
             const uint32_t Cell = 1u << Bit;
@@ -297,7 +305,7 @@ bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
             while (D < 9 && (B.Places[static_cast<size_t>(3 * D + Band)] & Cell) == 0)
                 ++D;
             if (D == 9 || !Settle(B, Band, Bit, D))
-                return false;
+                return Conflict(CellUnits(Band, Bit));
             Settled = true;
         }
     }
@@ -328,7 +336,11 @@ bool TBandSearch::Branch(int Depth, int Band, int Bit, int D)
     TBoard& Child = FStack[static_cast<size_t>(Depth + 1)];
     Child = FStack[static_cast<size_t>(Depth)];
     FDirty = 0;
-    return Settle(Child, Band, Bit, D) && Propagate(Child);
+    if (Settle(Child, Band, Bit, D) && Propagate(Child))
+        return true;
+    for (uint32_t U = std::exchange(FConflict, 0); U != 0; U &= U - 1)
+        ++FWeight[static_cast<size_t>(std::countr_zero(U))];
+    return false;
 }
 
 int TBandSearch::MostConstrained(const TBoard& B) const
@@ -347,10 +359,26 @@ int TBandSearch::MostConstrained(const TBoard& B) const
         Twice[Band] = T;
         Thrice[Band] = H;
     }
+    // Of the cells with two digits, the one whose units met the most
+    // contradictions so far: the search keeps to the region that fails
+    // rather than meeting the same contradiction under every choice
+    // elsewhere.
+    int Best = -1;
+    std::uint32_t BestWeight = 0;
     for (int Band = 0; Band < 3; ++Band)
-        if (const uint32_t Two = B.Open[static_cast<size_t>(Band)] & Twice[Band] & ~Thrice[Band]; Two != 0)
-            return 32 * Band + std::countr_zero(Two);
-    int Best = -1, BestCount = 10;
+        for (uint32_t Two = B.Open[static_cast<size_t>(Band)] & Twice[Band] & ~Thrice[Band]; Two != 0; Two &= Two - 1) {
+            const int Bit = std::countr_zero(Two);
+            const std::uint32_t W = FWeight[static_cast<size_t>(3 * Band + Bit / 9)] +
+                                    FWeight[static_cast<size_t>(9 + Bit % 9)] +
+                                    FWeight[static_cast<size_t>(18 + 3 * Band + Bit % 9 / 3)];
+            if (W > BestWeight) {
+                BestWeight = W;
+                Best = 32 * Band + Bit;
+            }
+        }
+    if (Best >= 0)
+        return Best;
+    int BestCount = 10;
     for (int Band = 0; Band < 3; ++Band)
         for (uint32_t M = B.Open[static_cast<size_t>(Band)]; M != 0; M &= M - 1) {
             const int Bit = std::countr_zero(M);
@@ -393,9 +421,22 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
         return 1;
     }
     const int Band = Choice >> 5, Bit = Choice & 31;
+    uint32_t Digits = 0;
+    for (int D = 0; D < 9; ++D)
+        Digits |= (S.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u) << D;
     std::uint64_t Found = 0;
-    for (int D = 0; D < 9 && Found < Limit; ++D)
-        if ((S.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u) != 0 && Branch(Depth, Band, Bit, D))
+    // A search for any completion tries first the digit of the one known
+    // (which differs from it in few cells, most often), then the others.
+    if (FHinted) {
+        const int Hint = FResult[static_cast<size_t>(27 * Band + Bit)] - 1;
+        if ((Digits >> Hint & 1u) != 0) {
+            Digits &= ~(1u << Hint);
+            if (Branch(Depth, Band, Bit, Hint))
+                Found += SearchAll(Depth + 1, Limit);
+        }
+    }
+    for (; Digits != 0 && Found < Limit; Digits &= Digits - 1)
+        if (const int D = std::countr_zero(Digits); Branch(Depth, Band, Bit, D))
             Found += SearchAll(Depth + 1, Limit - Found);
     return Found;
 }
@@ -442,7 +483,8 @@ bool TBandSearch::Probe()
                 continue;
             if (Branch(0, Band, Bit, D)) {
                 FFound = 0;
-                if (SearchAll(1, 1) == 1) {
+                const std::uint64_t Found = FindAnyCompletion();
+                if (Found == 1) {
                     Root = FStack[1];
                     Replaced = true;
                     break;
@@ -464,6 +506,15 @@ bool TBandSearch::Probe()
     return true;
 }
 
+std::uint64_t TBandSearch::FindAnyCompletion()
+{
+    FHinted = true;
+    FFound = 0;
+    const std::uint64_t Found = SearchAll(1, 1);
+    FHinted = false;
+    return Found;
+}
+
 bool TBandSearch::StartAtRoot()
 {
     FFound = 0;
@@ -475,6 +526,7 @@ bool TBandSearch::StartAtRoot()
 bool TBandSearch::FindFirst(int Budget)
 {
     FNodes = 0;
+    FWeight.fill(1);
     FRecord = true;
     if (!StartAtRoot())
         return false;
@@ -496,6 +548,7 @@ bool TBandSearch::FindFirst(int Budget)
 std::uint64_t TBandSearch::Count(std::uint64_t Limit)
 {
     FNodes = 0;
+    FWeight.fill(1);
     FRecord = false;
     if (Limit == 0 || !StartAtRoot())
         return 0;

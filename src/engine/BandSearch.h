@@ -90,6 +90,9 @@ private:
     std::uint64_t SearchAll(int Depth, std::uint64_t Limit);
     int FixedOrder(int Depth, int& Budget);
     bool Probe();
+    // Whether the board of level 1 has a completion (then in FResult),
+    // trying first the digits of the one known.
+    std::uint64_t FindAnyCompletion();
     void Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const;
     void Poll()
     {
@@ -103,10 +106,20 @@ private:
     // Left uninitialised: each level is written before it is read.
     std::array<TBoard, 82> FStack;
     std::uint32_t FDirty = 0; // bit 3 * digit + band: places changed since the rules last looked at them
+    // Where the last contradiction was found (units as bits: rows 0..8,
+    // columns 9..17, blocks 18..26), and how often each unit was there.
+    std::uint32_t FConflict = 0;
+    std::array<std::uint32_t, 27> FWeight{};
+    bool Conflict(std::uint32_t Units)
+    {
+        FConflict = Units;
+        return false;
+    }
     std::array<std::uint8_t, 81> FResult{};
     std::array<std::uint8_t, 81> FSecond{};
     int FFound = 0;
     bool FRecord = true;
+    bool FHinted = false; // the search for any completion tries FResult's digit first
     std::uint64_t FNodes = 0;
     TPoll FPoll = nullptr;
     void* FPollContext = nullptr;
