@@ -68,6 +68,10 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
             N->Cell->Value = Band.Result()[static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y))];
         return true;
     }
+    // Settled cells that repeat a digit: the search on digit masks, whose
+    // rules hold there too, with all of them from the root (those states
+    // are most often refuted by the rules alone, which the search in list
+    // order would only put off).
     TPrunedSearch Search;
     Search.Begin();
     for (TOpenCell* N = Node; N != nullptr; N = N->Next) {
@@ -78,7 +82,7 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
     Search.Finish();
     if (FPolling)
         Search.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
-    if (!Search.FindFirst(Budget))
+    if (!Search.FindFirst(FSolver.FixedOrderBudget >= 0 ? FSolver.FixedOrderBudget : 0))
         return false;
     for (TOpenCell* N = Node; N != nullptr; N = N->Next)
         N->Cell->Value = Search.Result()[static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y))];
