@@ -1,0 +1,283 @@
+// The band search against the search on digit masks, an independent way to
+// the same answers: on every kind of problem that is a plain Sudoku (many
+// solutions, one, none; cells whose domains lack digits that no settled
+// peer holds; a cell with no digit at all), the same first assignment in
+// list order, with and without the search in list order first, and the
+// same count. ORVI_DIFFERENTIAL_CASES sets the number of generated
+// problems (default 1500) and caps the puzzles taken from each file, as for
+// the differential test of the whole solve (valgrind runs few).
+
+#include "BandSearch.h"
+#include "PrunedSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int CaseCount()
+{
+    const char* Value = std::getenv("ORVI_DIFFERENTIAL_CASES");
+    return Value != nullptr && std::atoi(Value) > 0 ? std::atoi(Value) : 1500;
+}
+
+// A problem: the settled digits (0 for an open cell) and each open cell's
+// domain.
+struct TProblem {
+    std::array<std::uint8_t, 81> Settled{};
+    std::array<std::uint16_t, 81> Domain{};
+};
+
+bool Peers(int A, int B)
+{
+    return A != B && (A / 9 == B / 9 || A % 9 == B % 9 || (A / 27 == B / 27 && A % 9 / 3 == B % 9 / 3));
+}
+
+// The givens of an 81-character puzzle ('0' or '.' empty), each open cell
+// with every digit that no given peer holds.
+TProblem ProblemOf(const std::string& Puzzle)
+{
+    TProblem P;
+    for (int I = 0; I < 81; ++I) {
+        const char C = Puzzle[static_cast<size_t>(I)];
+        P.Settled[static_cast<size_t>(I)] = C >= '1' && C <= '9' ? static_cast<std::uint8_t>(C - '0') : 0;
+    }
+    for (int I = 0; I < 81; ++I) {
+        if (P.Settled[static_cast<size_t>(I)] != 0)
+            continue;
+        unsigned Domain = 0x1FF;
+        for (int J = 0; J < 81; ++J)
+            if (P.Settled[static_cast<size_t>(J)] != 0 && Peers(I, J))
+                Domain &= ~(1u << (P.Settled[static_cast<size_t>(J)] - 1));
+        P.Domain[static_cast<size_t>(I)] = static_cast<std::uint16_t>(Domain);
+    }
+    return P;
+}
+
+void LoadDigitMasks(TPrunedSearch& Search, const TProblem& P)
+{
+    std::array<unsigned, 27> Held{};
+    for (int I = 0; I < 81; ++I)
+        if (const int D = P.Settled[static_cast<size_t>(I)]; D != 0)
+            for (const int U : TPrunedSearch::UnitsOfCell(I))
+                Held[static_cast<size_t>(U)] |= 1u << (D - 1);
+    Search.Begin();
+    for (int I = 0; I < 81; ++I)
+        if (P.Settled[static_cast<size_t>(I)] == 0)
+            Search.OpenCell(I, P.Domain[static_cast<size_t>(I)]);
+    for (size_t U = 0; U < 27; ++U)
+        Search.FreeDigits(static_cast<int>(U), static_cast<std::uint16_t>(~Held[U] & 0x1FF));
+    Search.Finish();
+}
+
+// The first assignment as 81 characters ('-' for a settled cell), or "none".
+template <class TSearch>
+std::string FirstOf(TSearch& Search, const TProblem& P, int Budget)
+{
+    if (!Search.FindFirst(Budget))
+        return "none";
+    std::string S(81, '-');
+    for (size_t I = 0; I < 81; ++I)
+        if (P.Settled[I] == 0)
+            S[I] = static_cast<char>('0' + Search.Result()[I]);
+    return S;
+}
+
+std::string Expected(const TProblem& P)
+{
+    TPrunedSearch Search;
+    LoadDigitMasks(Search, P);
+    return FirstOf(Search, P, 0);
+}
+
+std::uint64_t ExpectedCount(const TProblem& P, std::uint64_t Limit)
+{
+    TPrunedSearch Search;
+    LoadDigitMasks(Search, P);
+    return Search.Count(Limit);
+}
+
+// Compares both searches on P; an empty string when they agree.
+std::string Difference(const TProblem& P)
+{
+    std::ostringstream Out;
+    const std::string Want = Expected(P);
+    for (const int Budget : {TBandSearch::FixedOrderBudget, 0, 5}) {
+        TBandSearch Search;
+        if (!Search.Load(P.Settled, P.Domain))
+            return "a plain Sudoku was refused";
+        if (const std::string Got = FirstOf(Search, P, Budget); Got != Want)
+            Out << "budget " << Budget << ": " << Got << " instead of " << Want << "\n";
+    }
+    for (const std::uint64_t Limit : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{30}}) {
+        TBandSearch Search;
+        Search.Load(P.Settled, P.Domain);
+        if (const auto Got = Search.Count(Limit), Want2 = ExpectedCount(P, Limit); Got != Want2)
+            Out << "count up to " << Limit << ": " << Got << " instead of " << Want2 << "\n";
+    }
+    return Out.str();
+}
+
+std::string LineOf(const TProblem& P)
+{
+    std::string S(81, '0');
+    for (size_t I = 0; I < 81; ++I)
+        S[I] = static_cast<char>('0' + P.Settled[I]);
+    return S;
+}
+
+// A solved grid, shuffled by Random: digits relabelled, rows within bands,
+// bands, columns within stacks and stacks permuted.
+std::string SolvedGrid(std::mt19937& Random)
+{
+    std::array<int, 9> Digit{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::shuffle(Digit.begin(), Digit.end(), Random);
+    std::array<int, 9> Row{}, Column{};
+    std::array<int, 3> Bands{0, 1, 2}, Stacks{0, 1, 2};
+    std::shuffle(Bands.begin(), Bands.end(), Random);
+    std::shuffle(Stacks.begin(), Stacks.end(), Random);
+    for (int B = 0; B < 3; ++B) {
+        std::array<int, 3> R{0, 1, 2}, C{0, 1, 2};
+        std::shuffle(R.begin(), R.end(), Random);
+        std::shuffle(C.begin(), C.end(), Random);
+        for (int K = 0; K < 3; ++K) {
+            Row[static_cast<size_t>(3 * B + K)] = 3 * Bands[static_cast<size_t>(B)] + R[static_cast<size_t>(K)];
+            Column[static_cast<size_t>(3 * B + K)] = 3 * Stacks[static_cast<size_t>(B)] + C[static_cast<size_t>(K)];
+        }
+    }
+    std::string S(81, '0');
+    for (int Y = 0; Y < 9; ++Y)
+        for (int X = 0; X < 9; ++X) {
+            const int R = Row[static_cast<size_t>(Y)], C = Column[static_cast<size_t>(X)];
+            S[static_cast<size_t>(9 * Y + X)] = static_cast<char>('0' + Digit[static_cast<size_t>((3 * (R % 3) + R / 3 + C) % 9)]);
+        }
+    return S;
+}
+
+TEST(BandSearch, SameAnswersAsTheDigitMaskSearchOnGeneratedProblems)
+{
+    std::mt19937 Random(20261224);
+    int Solved = 0, Unsolved = 0;
+    const int Cases = CaseCount();
+    for (int Case = 0; Case < Cases; ++Case) {
+        std::string Puzzle(81, '0');
+        const int Kind = Case % 5;
+        if (Kind <= 1) {
+            // Givens of a solved grid: one solution or many.
+            const std::string Grid = SolvedGrid(Random);
+            const int Keep = Kind == 0 ? 24 + static_cast<int>(Random() % 12) : 8 + static_cast<int>(Random() % 12);
+            for (int K = 0; K < Keep; ++K) {
+                const size_t I = Random() % 81;
+                Puzzle[I] = Grid[I];
+            }
+        } else if (Kind == 2) {
+            // Givens that repeat no digit, most often without a solution.
+            for (int K = 0; K < 34; ++K) {
+                const size_t I = Random() % 81;
+                const char D = static_cast<char>('1' + Random() % 9);
+                bool Clash = false;
+                for (size_t J = 0; J < 81; ++J)
+                    Clash = Clash || (Puzzle[J] == D && Peers(static_cast<int>(I), static_cast<int>(J)));
+                if (!Clash)
+                    Puzzle[I] = D;
+            }
+        } else {
+            // One band or one stack of a solved grid, with a few of its
+            // cells changed: with and without a completion.
+            const std::string Grid = SolvedGrid(Random);
+            const bool Stack = Kind == 4;
+            const int Which = static_cast<int>(Random() % 3);
+            for (size_t I = 0; I < 81; ++I)
+                if ((Stack ? static_cast<int>(I % 9 / 3) : static_cast<int>(I / 27)) == Which && Random() % 4 != 0)
+                    Puzzle[I] = Grid[I];
+            for (int K = 0; K < 2; ++K) {
+                const size_t I = Random() % 81, J = Random() % 81;
+                if (Puzzle[I] != '0' && Puzzle[J] != '0' && (I / 9 == J / 9 || I % 9 == J % 9))
+                    std::swap(Puzzle[I], Puzzle[J]);
+            }
+            bool Repeats = false;
+            for (size_t I = 0; I < 81; ++I)
+                for (size_t J = 0; J < 81; ++J)
+                    Repeats = Repeats || (Puzzle[I] != '0' && Puzzle[I] == Puzzle[J] &&
+                                          Peers(static_cast<int>(I), static_cast<int>(J)));
+            if (Repeats)
+                continue;
+        }
+        TProblem P = ProblemOf(Puzzle);
+        // Now and then, domains that lack digits no settled peer holds (as
+        // deduction can leave them), and then and again a cell with none.
+        if (Case % 3 == 0)
+            for (int K = 0; K < 6; ++K)
+                if (const size_t I = Random() % 81; P.Settled[I] == 0)
+                    P.Domain[I] = static_cast<std::uint16_t>(P.Domain[I] & ~(1u << (Random() % 9)));
+        if (Case % 97 == 0)
+            if (const size_t I = Random() % 81; P.Settled[I] == 0)
+                P.Domain[I] = 0;
+        const std::string Diff = Difference(P);
+        EXPECT_EQ(Diff, "") << LineOf(P);
+        (Expected(P) == "none" ? Unsolved : Solved) += 1;
+        if (!Diff.empty())
+            break;
+    }
+    // Both kinds of answer were compared, not only one.
+    if (Cases >= 1500) {
+        EXPECT_GT(Solved, 300);
+        EXPECT_GT(Unsolved, 80);
+    }
+}
+
+TEST(BandSearch, SameAnswersOnTheHardAndTheHuntersPuzzles)
+{
+    // The hunter's file has the puzzle first on each line, then its options
+    // and time.
+    for (const std::string File : {"hard.txt", "slow.txt"}) {
+        std::ifstream In(std::string(ORVI_BENCH_DATA_DIR) + "/" + File);
+        int Compared = 0;
+        for (std::string Line; Compared < CaseCount() && std::getline(In, Line);) {
+            if (Line.size() < 81 || Line[0] == '#')
+                continue;
+            const std::string Puzzle = Line.substr(0, 81);
+            EXPECT_EQ(Difference(ProblemOf(Puzzle)), "") << Puzzle;
+            ++Compared;
+        }
+        EXPECT_GE(Compared, std::min(CaseCount(), 30)) << File;
+    }
+}
+
+TEST(BandSearch, SettledCellsThatRepeatADigitAreRefused)
+{
+    TProblem P = ProblemOf(std::string(81, '0'));
+    P.Settled[0] = 5;
+    P.Settled[8] = 5; // the same row
+    P.Domain[0] = P.Domain[8] = 0;
+    TBandSearch Search;
+    EXPECT_FALSE(Search.Load(P.Settled, P.Domain));
+    P.Settled[8] = 4;
+    EXPECT_TRUE(Search.Load(P.Settled, P.Domain));
+}
+
+struct TStop {};
+
+TEST(BandSearch, PollIsCalledAtEveryNodeAndMayEndTheSearch)
+{
+    // The empty grid has a first assignment in list order and too many
+    // completions to count.
+    const TProblem P = ProblemOf(std::string(81, '0'));
+    TBandSearch Search;
+    ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
+    int Polls = 0;
+    Search.SetPoll([](void* C) { ++*static_cast<int*>(C); }, &Polls);
+    ASSERT_TRUE(Search.FindFirst());
+    EXPECT_EQ(static_cast<std::uint64_t>(Polls), Search.Nodes());
+    EXPECT_GT(Polls, 0);
+    Search.SetPoll([](void*) { throw TStop{}; }, nullptr);
+    EXPECT_THROW(Search.Count(1000000), TStop);
+}
+
+}
