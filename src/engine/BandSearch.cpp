@@ -523,6 +523,32 @@ bool TBandSearch::StartAtRoot()
     return Propagate(FStack[0]);
 }
 
+int TBandSearch::FindFirstWithin(int Budget, std::uint64_t NodeLimit)
+{
+    FNodeLimit = NodeLimit;
+    try {
+        const bool Found = FindFirst(Budget);
+        FNodeLimit = ~std::uint64_t{0};
+        return Found ? 1 : 0;
+    } catch (const TOutOfNodes&) {
+        FNodeLimit = ~std::uint64_t{0};
+        return -1;
+    }
+}
+
+bool TBandSearch::CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count)
+{
+    FNodeLimit = NodeLimit;
+    try {
+        Count = this->Count(Limit);
+        FNodeLimit = ~std::uint64_t{0};
+        return true;
+    } catch (const TOutOfNodes&) {
+        FNodeLimit = ~std::uint64_t{0};
+        return false;
+    }
+}
+
 bool TBandSearch::FindFirst(int Budget)
 {
     FNodes = 0;

@@ -54,6 +54,12 @@ public:
     bool FindFirst(int Budget = FixedOrderBudget);
     // The number of assignments, counted up to Limit.
     std::uint64_t Count(std::uint64_t Limit);
+    // The same two, giving up after NodeLimit nodes: FindFirstWithin gives
+    // 1 or 0 as FindFirst gives true or false, -1 when it gave up;
+    // CountWithin gives false when it gave up, else true with the count in
+    // Count.
+    int FindFirstWithin(int Budget, std::uint64_t NodeLimit);
+    bool CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count);
 
     const std::array<std::uint8_t, 81>& Result() const { return FResult; }
     // Nodes visited by the last FindFirst or Count.
@@ -94,11 +100,14 @@ private:
     // trying first the digits of the one known.
     std::uint64_t FindAnyCompletion();
     void Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const;
+    struct TOutOfNodes {};
     void Poll()
     {
         ++FNodes;
         if (FPoll != nullptr)
             FPoll(FPollContext);
+        if (FNodes > FNodeLimit) [[unlikely]]
+            throw TOutOfNodes{};
     }
 
     TBoard FRoot{};
@@ -121,6 +130,7 @@ private:
     bool FRecord = true;
     bool FHinted = false; // the search for any completion tries FResult's digit first
     std::uint64_t FNodes = 0;
+    std::uint64_t FNodeLimit = ~std::uint64_t{0};
     TPoll FPoll = nullptr;
     void* FPollContext = nullptr;
 };

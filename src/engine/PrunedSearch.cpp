@@ -764,8 +764,8 @@ std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
             Record(S);
         // A light search that finds completions goes on: its budget counts
         // the nodes since the last one.
-        if (FNodeBudget != ~std::uint64_t{0})
-            FNodeBudget = FNodes + LightNodes;
+        if (!FStrong && FNodeBudget != ~std::uint64_t{0})
+            FNodeBudget = std::min(FNodes + LightNodes, FNodeCap);
         return 1;
     }
     std::uint64_t Found = 0;
@@ -909,13 +909,15 @@ bool TPrunedSearch::FindFirst(int Budget)
     // the cost of few nodes; only when they take more are the bands and the
     // subsets of units worth their cost at every node. Without the search
     // in list order (a test's budget of 0), all of it from the root.
-    FNodeBudget = LightNodes;
+    FNodeBudget = std::min(LightNodes, FNodeCap);
     try {
         if (Budget > 0)
             return FindFirstWith(Budget, false);
     } catch (const TOutOfBudget&) {
+        if (FNodes >= FNodeCap)
+            throw;
     }
-    FNodeBudget = ~std::uint64_t{0};
+    FNodeBudget = FNodeCap;
     return FindFirstWith(Budget, true);
 }
 
@@ -941,6 +943,35 @@ bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
     if (FSecond < FResult)
         FResult = FSecond;
     return Probe();
+}
+
+int TPrunedSearch::FindFirstWithin(std::uint64_t NodeLimit)
+{
+    FNodeCap = NodeLimit;
+    int Found = -1;
+    FNodes = 0;
+    FNodeBudget = NodeLimit;
+    try {
+        Found = FindFirstWith(0, true) ? 1 : 0;
+    } catch (const TOutOfBudget&) {
+    }
+    FNodeCap = ~std::uint64_t{0};
+    return Found;
+}
+
+bool TPrunedSearch::CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count)
+{
+    FNodes = 0;
+    FNodeBudget = NodeLimit;
+    FNodeCap = NodeLimit;
+    try {
+        Count = Limit != 0 && StartAtRoot(false, true) ? SearchAll(0, Limit) : 0;
+        FNodeCap = ~std::uint64_t{0};
+        return true;
+    } catch (const TOutOfBudget&) {
+        FNodeCap = ~std::uint64_t{0};
+        return false;
+    }
 }
 
 std::uint64_t TPrunedSearch::Count(std::uint64_t Limit)

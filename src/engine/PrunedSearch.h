@@ -82,6 +82,12 @@ public:
     bool FindFirst(int Budget = FixedOrderBudget);
     // The number of assignments, counted up to Limit (at least 1).
     std::uint64_t Count(std::uint64_t Limit);
+    // The same two giving up after NodeLimit nodes: FindFirstWithin gives
+    // 1 or 0 as FindFirst() would give true or false, -1 when it gave up;
+    // CountWithin (all the rules from the root) gives false when it gave
+    // up, else true with the count in Count.
+    int FindFirstWithin(std::uint64_t NodeLimit);
+    bool CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count);
 
     const std::array<std::uint8_t, 81>& Result() const { return FResult; }
     // Nodes visited by the last FindFirst or Count.
@@ -205,6 +211,7 @@ private:
     bool FRecord = true;
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeBudget = ~std::uint64_t{0};
+    std::uint64_t FNodeCap = ~std::uint64_t{0}; // no budget goes past this
     TPoll FPoll = nullptr;
     void* FPollContext = nullptr;
 };

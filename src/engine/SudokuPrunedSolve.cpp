@@ -1,16 +1,36 @@
 // The pruned search on a solve's work area, and the count of solutions of
 // a puzzle's givens.
+//
+// Two searches give the same answers by different ways: the band search,
+// fast at every node, and the search on digit masks, whose rules (every
+// naked and hidden subset of a unit, each digit's rows matched to columns)
+// cost more a node but refute at once some sparse states that the band
+// search needs millions of nodes for. Where both can run, they take turns,
+// each from the start with four times the nodes of its last turn, so that a
+// problem costs at most a few times what the better of the two needs. Where
+// settled cells repeat a digit, only the second applies.
 
 #include "BandSearch.h"
 #include "DigitBits.h"
 #include "PrunedSearch.h"
 #include "SolveWorkArea.h"
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // The digits that the settled cells of each unit hold, by the search's
 // unit numbers.
 using THeld = std::array<std::uint16_t, 27>;
+
+// A problem: each cell's settled digit (0 for an open cell) and each open
+// cell's digits, cells numbered in row order.
+struct TProblem {
+    std::array<std::uint8_t, 81> Settled{};
+    std::array<std::uint16_t, 81> Domain{};
+    THeld Held{};
+};
 
 void Hold(THeld& Held, int X, int Y, std::uint16_t Digits)
 {
@@ -29,98 +49,142 @@ std::uint16_t DomainOf(const THeld& Held, int X, int Y, std::uint16_t Candidates
     return static_cast<std::uint16_t>(Candidates & ~Taken);
 }
 
-void FreeDigits(TPrunedSearch& Search, const THeld& Held)
+void LoadDigitMasks(TPrunedSearch& Search, const TProblem& P)
 {
+    Search.Begin();
+    for (int Cell = 0; Cell < 81; ++Cell)
+        if (P.Settled[static_cast<size_t>(Cell)] == 0)
+            Search.OpenCell(Cell, P.Domain[static_cast<size_t>(Cell)]);
     for (int U = 0; U < 27; ++U)
-        Search.FreeDigits(U, static_cast<std::uint16_t>(~Held[static_cast<size_t>(U)]));
+        Search.FreeDigits(U, static_cast<std::uint16_t>(~P.Held[static_cast<size_t>(U)]));
+    Search.Finish();
+}
+
+// The nodes of the band search's first turn, and how many of its nodes one
+// node of the search on digit masks is worth (about the ratio of their
+// times a node).
+constexpr std::uint64_t FirstTurnNodes = 2000;
+constexpr std::uint64_t NodeWorth = 4;
+
+// Runs Band and Masks in turns: Band(Nodes) and Masks(Nodes) give the
+// answer, or nothing when they gave up after Nodes nodes.
+template <class TAnswer, class TBand, class TMasks>
+TAnswer TakeTurns(TBand&& Band, TMasks&& Masks)
+{
+    for (std::uint64_t Nodes = FirstTurnNodes;; Nodes *= 4) {
+        if (const std::optional<TAnswer> A = Band(Nodes))
+            return *A;
+        if (const std::optional<TAnswer> A = Masks(Nodes / NodeWorth))
+            return *A;
+    }
+}
+
+using TPoller = void (*)(void*);
+
+// The first assignment in list order, into Result; Budget as for
+// TBandSearch::FindFirst.
+bool FindFirst(const TProblem& P, int Budget, TPoller Poll, void* Context, std::array<std::uint8_t, 81>& Result)
+{
+    TBandSearch Band;
+    TPrunedSearch Masks;
+    Masks.SetPoll(Poll, Context);
+    if (!Band.Load(P.Settled, P.Domain)) {
+        // Settled cells that repeat a digit: those states are most often
+        // refuted by the rules alone, which a search in list order would
+        // only put off.
+        LoadDigitMasks(Masks, P);
+        const bool Found = Masks.FindFirst(Budget == TBandSearch::FixedOrderBudget ? 0 : Budget);
+        Result = Masks.Result();
+        return Found;
+    }
+    Band.SetPoll(Poll, Context);
+    bool MasksLoaded = false;
+    return TakeTurns<bool>(
+        [&](std::uint64_t Nodes) -> std::optional<bool> {
+            const int R = Band.FindFirstWithin(Budget, Nodes);
+            if (R < 0)
+                return std::nullopt;
+            Result = Band.Result();
+            return R == 1;
+        },
+        [&](std::uint64_t Nodes) -> std::optional<bool> {
+            if (!std::exchange(MasksLoaded, true))
+                LoadDigitMasks(Masks, P);
+            const int R = Masks.FindFirstWithin(Nodes);
+            if (R < 0)
+                return std::nullopt;
+            Result = Masks.Result();
+            return R == 1;
+        });
 }
 
 }
 
 bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
 {
-    THeld Held{};
+    TProblem P;
     for (int I = 1; I <= 9; ++I) {
-        Held[static_cast<size_t>(TPrunedSearch::RowUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(RowDigits[I]));
-        Held[static_cast<size_t>(TPrunedSearch::ColumnUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(ColumnDigits[I]));
-        Held[static_cast<size_t>(TPrunedSearch::BlockUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(BlockDigits[I]));
+        P.Held[static_cast<size_t>(TPrunedSearch::RowUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(RowDigits[I]));
+        P.Held[static_cast<size_t>(TPrunedSearch::ColumnUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(ColumnDigits[I]));
+        P.Held[static_cast<size_t>(TPrunedSearch::BlockUnit(I))] = static_cast<std::uint16_t>(DigitBits::Of(BlockDigits[I]));
     }
-    const int Budget = FSolver.FixedOrderBudget >= 0 ? FSolver.FixedOrderBudget : TBandSearch::FixedOrderBudget;
-    // The cells that the search leaves alone keep their digits; where those
-    // repeat no digit in a unit, the problem is a plain Sudoku and the band
-    // search takes it.
-    std::array<std::uint8_t, 81> Settled{};
-    std::array<std::uint16_t, 81> Domain{};
+    // The cells that the search leaves alone keep their digits.
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
-            Settled[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = FGrid[X][Y].Value;
+            P.Settled[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = FGrid[X][Y].Value;
     for (TOpenCell* N = Node; N != nullptr; N = N->Next) {
         const auto Cell = static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y));
-        Settled[Cell] = 0;
-        Domain[Cell] = DomainOf(Held, N->X, N->Y, static_cast<std::uint16_t>(DigitBits::Of(N->Cell->Candidates)));
+        P.Settled[Cell] = 0;
+        P.Domain[Cell] = DomainOf(P.Held, N->X, N->Y, static_cast<std::uint16_t>(DigitBits::Of(N->Cell->Candidates)));
     }
-    if (TBandSearch Band; Band.Load(Settled, Domain)) {
-        if (FPolling)
-            Band.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
-        if (!Band.FindFirst(Budget))
-            return false;
-        for (TOpenCell* N = Node; N != nullptr; N = N->Next)
-            N->Cell->Value = Band.Result()[static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y))];
-        return true;
-    }
-    // Settled cells that repeat a digit: the search on digit masks, whose
-    // rules hold there too, with all of them from the root (those states
-    // are most often refuted by the rules alone, which the search in list
-    // order would only put off).
-    TPrunedSearch Search;
-    Search.Begin();
-    for (TOpenCell* N = Node; N != nullptr; N = N->Next) {
-        const int Cell = TPrunedSearch::CellOf(N->X, N->Y);
-        Search.OpenCell(Cell, Domain[static_cast<size_t>(Cell)]);
-    }
-    FreeDigits(Search, Held);
-    Search.Finish();
-    if (FPolling)
-        Search.SetPoll([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }, this);
-    if (!Search.FindFirst(FSolver.FixedOrderBudget >= 0 ? FSolver.FixedOrderBudget : 0))
+    const int Budget = FSolver.FixedOrderBudget >= 0 ? FSolver.FixedOrderBudget : TBandSearch::FixedOrderBudget;
+    const TPoller Poll = FPolling ? TPoller([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }) : nullptr;
+    std::array<std::uint8_t, 81> Result{};
+    if (!FindFirst(P, Budget, Poll, this, Result))
         return false;
     for (TOpenCell* N = Node; N != nullptr; N = N->Next)
-        N->Cell->Value = Search.Result()[static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y))];
+        N->Cell->Value = Result[static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y))];
     return true;
 }
 
 std::uint64_t CountSolutions(const TSudokuGrid& Grid, std::uint64_t Limit, const std::atomic<bool>* StopFlag)
 {
-    THeld Held{};
-    std::array<std::uint8_t, 81> Settled{};
-    std::array<std::uint16_t, 81> Domain{};
+    TProblem P;
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
             if (const int D = Grid[X][Y].Given; D != 0) {
-                Hold(Held, X, Y, static_cast<std::uint16_t>(1u << (D - 1)));
-                Settled[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = static_cast<std::uint8_t>(D);
+                Hold(P.Held, X, Y, static_cast<std::uint16_t>(1u << (D - 1)));
+                P.Settled[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = static_cast<std::uint8_t>(D);
             }
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
             if (Grid[X][Y].Given == 0)
-                Domain[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = DomainOf(Held, X, Y, 0x1FF);
+                P.Domain[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = DomainOf(P.Held, X, Y, 0x1FF);
     // Without a work area, the count keeps a stop countdown of its own,
     // the work area's kind.
     TStopCountdown Countdown(StopFlag);
-    const auto Stop = [](void* C) { static_cast<TStopCountdown*>(C)->Poll(); };
-    if (TBandSearch Band; Band.Load(Settled, Domain)) {
-        if (StopFlag != nullptr)
-            Band.SetPoll(Stop, &Countdown);
-        return Band.Count(Limit);
+    const TPoller Poll = StopFlag != nullptr ? TPoller([](void* C) { static_cast<TStopCountdown*>(C)->Poll(); }) : nullptr;
+    TBandSearch Band;
+    TPrunedSearch Masks;
+    Masks.SetPoll(Poll, &Countdown);
+    if (!Band.Load(P.Settled, P.Domain)) {
+        LoadDigitMasks(Masks, P);
+        return Masks.Count(Limit);
     }
-    TPrunedSearch Search;
-    Search.Begin();
-    for (int Cell = 0; Cell < 81; ++Cell)
-        if (Settled[static_cast<size_t>(Cell)] == 0)
-            Search.OpenCell(Cell, Domain[static_cast<size_t>(Cell)]);
-    FreeDigits(Search, Held);
-    Search.Finish();
-    if (StopFlag != nullptr)
-        Search.SetPoll(Stop, &Countdown);
-    return Search.Count(Limit);
+    Band.SetPoll(Poll, &Countdown);
+    std::uint64_t Count = 0;
+    bool MasksLoaded = false;
+    return TakeTurns<std::uint64_t>(
+        [&](std::uint64_t Nodes) -> std::optional<std::uint64_t> {
+            if (!Band.CountWithin(Limit, Nodes, Count))
+                return std::nullopt;
+            return Count;
+        },
+        [&](std::uint64_t Nodes) -> std::optional<std::uint64_t> {
+            if (!std::exchange(MasksLoaded, true))
+                LoadDigitMasks(Masks, P);
+            if (!Masks.CountWithin(Limit, Nodes, Count))
+                return std::nullopt;
+            return Count;
+        });
 }
