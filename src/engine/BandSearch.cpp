@@ -216,6 +216,7 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     uint32_t* P = &B.Places[static_cast<size_t>(3 * D)];
     uint32_t A0 = P[0], A1 = P[1], A2 = P[2];
     uint32_t Filtered = Bands; // the bands whose rows and blocks are looked at for singles
+    uint32_t C0, C1, C2;       // the columns where each band has a place
     for (;;) {
         if ((Bands & 1u) != 0 && (A0 = FilterBand(A0)) == 0)
             return Conflict(BandUnits[0]);
@@ -225,21 +226,24 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
             return Conflict(BandUnits[2]);
         // The stacks: their mini-columns (bit 3 * band + column within the
         // stack) in a choice of three, one a column and one a block.
-        const uint32_t C0 = ColumnsOf(A0), C1 = ColumnsOf(A1), C2 = ColumnsOf(A2);
+        C0 = ColumnsOf(A0);
+        C1 = ColumnsOf(A1);
+        C2 = ColumnsOf(A2);
         const uint32_t K0 = Matched[(C0 & 7) | (C1 & 7) << 3 | (C2 & 7) << 6];
         const uint32_t K1 = Matched[(C0 >> 3 & 7) | (C1 >> 3 & 7) << 3 | (C2 >> 3 & 7) << 6];
         const uint32_t K2 = Matched[(C0 >> 6) | (C1 >> 6) << 3 | (C2 >> 6) << 6];
         if (K0 == 0 || K1 == 0 || K2 == 0)
             return Conflict(StackUnits[K0 == 0 ? 0 : K1 == 0 ? 1 : 2]);
-        const uint32_t N0 = A0 & ColumnSetCells[(K0 & 7) | (K1 & 7) << 3 | (K2 & 7) << 6];
-        const uint32_t N1 = A1 & ColumnSetCells[(K0 >> 3 & 7) | (K1 >> 3 & 7) << 3 | (K2 >> 3 & 7) << 6];
-        const uint32_t N2 = A2 & ColumnSetCells[(K0 >> 6) | (K1 >> 6) << 3 | (K2 >> 6) << 6];
-        Bands = (N0 != A0 ? 1u : 0u) | (N1 != A1 ? 2u : 0u) | (N2 != A2 ? 4u : 0u);
+        // The columns kept in each band.
+        const uint32_t Keep0 = (K0 & 7) | (K1 & 7) << 3 | (K2 & 7) << 6;
+        const uint32_t Keep1 = (K0 >> 3 & 7) | (K1 >> 3 & 7) << 3 | (K2 >> 3 & 7) << 6;
+        const uint32_t Keep2 = (K0 >> 6) | (K1 >> 6) << 3 | (K2 >> 6) << 6;
+        Bands = ((C0 & ~Keep0) != 0 ? 1u : 0u) | ((C1 & ~Keep1) != 0 ? 2u : 0u) | ((C2 & ~Keep2) != 0 ? 4u : 0u);
         if (Bands == 0)
             break;
-        A0 = N0;
-        A1 = N1;
-        A2 = N2;
+        A0 &= ColumnSetCells[Keep0];
+        A1 &= ColumnSetCells[Keep1];
+        A2 &= ColumnSetCells[Keep2];
         Filtered |= Bands;
     }
     // The digit's rules are at their fixed point; the cells' sweep looks at
@@ -251,15 +255,16 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     // A digit with one place left in a row, a block or a column: the cell
     // keeps that digit alone, and the next sweep over the cells with one
     // digit settles it.
-    const uint32_t In0 = ColumnsOf(A0), In1 = ColumnsOf(A1), In2 = ColumnsOf(A2);
-    uint32_t Must0 = A0 & ColumnSetCells[In0 & ~ColumnsTwiceOf(A0) & ~In1 & ~In2];
-    uint32_t Must1 = A1 & ColumnSetCells[In1 & ~ColumnsTwiceOf(A1) & ~In0 & ~In2];
-    uint32_t Must2 = A2 & ColumnSetCells[In2 & ~ColumnsTwiceOf(A2) & ~In0 & ~In1];
-    if ((Filtered & 1u) != 0)
+    uint32_t Must0 = A0 & ColumnSetCells[C0 & ~ColumnsTwiceOf(A0) & ~C1 & ~C2];
+    uint32_t Must1 = A1 & ColumnSetCells[C1 & ~ColumnsTwiceOf(A1) & ~C0 & ~C2];
+    uint32_t Must2 = A2 & ColumnSetCells[C2 & ~ColumnsTwiceOf(A2) & ~C0 & ~C1];
+    // (Bands without an open cell where the digit can go have nothing to
+    // settle.)
+    if ((Filtered & 1u) != 0 && (A0 & B.Open[0]) != 0)
         Must0 |= RowSingles(A0) | BlockSingles(A0);
-    if ((Filtered & 2u) != 0)
+    if ((Filtered & 2u) != 0 && (A1 & B.Open[1]) != 0)
         Must1 |= RowSingles(A1) | BlockSingles(A1);
-    if ((Filtered & 4u) != 0)
+    if ((Filtered & 4u) != 0 && (A2 & B.Open[2]) != 0)
         Must2 |= RowSingles(A2) | BlockSingles(A2);
     Must0 &= B.Open[0];
     Must1 &= B.Open[1];
@@ -272,15 +277,19 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
 void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uint32_t Must2)
 {
     const uint32_t Must[3] = {Must0, Must1, Must2};
-    for (size_t Pair = 0; Pair < 27; ++Pair) {
-        if (Pair / 3 == static_cast<size_t>(D))
+    for (int Band = 0; Band < 3; ++Band) {
+        const uint32_t M = Must[Band];
+        if (M == 0)
             continue;
-        const uint32_t M = Must[Pair % 3];
-        if ((B.Places[Pair] & M) != 0) {
-            B.Places[Pair] &= ~M;
-            FDirty |= 1u << Pair;
+        const uint32_t Own = B.Places[static_cast<size_t>(3 * D + Band)];
+        for (size_t Pair = static_cast<size_t>(Band); Pair < 27; Pair += 3) {
+            const uint32_t P = B.Places[Pair];
+            FDirty |= ((P & M) != 0 ? 1u : 0u) << Pair;
+            B.Places[Pair] = P & ~M;
         }
+        B.Places[static_cast<size_t>(3 * D + Band)] = Own;
     }
+    FDirty &= ~(7u << (3 * D));
 }
 
 bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
