@@ -119,7 +119,7 @@ TSolvePool::TEnd TBatchPipeline::SolveSlot(std::uint64_t Seq, const std::atomic<
     // Formatted here, on the solving thread, so that the solver and its
     // steps need not wait in the ring for the writer.
     S.Text = FFormat->Format(S.Item.PuzzleNumber, S.Outcome);
-    S.Outcome.Solver.reset();
+    RecycleSolver(std::move(S.Outcome.Solver));
     return S.Outcome.Solve.Stopped ? TSolvePool::TEnd::Stopped : TSolvePool::TEnd::Known;
 }
 

@@ -8,10 +8,16 @@ std::string ResultLine(const std::vector<std::string>& ResultText)
 {
     std::string Line;
     Line.reserve(81);
-    for (const std::string& Row : ResultText)
-        Line += Row;
-    std::replace(Line.begin(), Line.end(), ' ', '.');
+    AppendResultLine(Line, ResultText);
     return Line;
+}
+
+void AppendResultLine(std::string& Out, const std::vector<std::string>& ResultText)
+{
+    const size_t From = Out.size();
+    for (const std::string& Row : ResultText)
+        Out += Row;
+    std::replace(Out.begin() + static_cast<std::ptrdiff_t>(From), Out.end(), ' ', '.');
 }
 
 void AppendStepLine(std::string& Out, const TSudokuSolver& Solver, int Step)

@@ -37,10 +37,24 @@ inline TBits Of(const TDigitSet& Set)
     }
 }
 
+// Every digit.
+constexpr TBits All = 0x1FF;
+
 inline void Assign(TDigitSet& Set, TBits Bits)
 {
-    for (int D = 1; D <= 9; ++D)
-        Set[D] = (Bits >> (D - 1) & 1u) != 0;
+    if constexpr (WordAccess) {
+        // Byte i of the product is the low byte of Bits; the mask keeps bit
+        // i of it there, and adding 0x7F to a byte of 0 or 2^i (at most
+        // 0x80) carries into its high bit only when it is not 0.
+        const std::uint64_t Spread = (static_cast<std::uint64_t>(Bits & 0xFFu) * 0x0101010101010101ull) &
+                                     0x8040201008040201ull;
+        const std::uint64_t Low = ((Spread + 0x7F7F7F7F7F7F7F7Full) >> 7) & 0x0101010101010101ull;
+        std::memcpy(&Set[1], &Low, sizeof Low);
+        Set[9] = (Bits >> 8 & 1u) != 0;
+    } else {
+        for (int D = 1; D <= 9; ++D)
+            Set[D] = (Bits >> (D - 1) & 1u) != 0;
+    }
 }
 
 // Adds 1 to Counts[d] for every digit d of Set. A count stays at most 9,
