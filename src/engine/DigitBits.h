@@ -97,6 +97,20 @@ inline TBits Ones(const TArray1<std::uint8_t, 9>& Counts)
     }
 }
 
+// Whether a set holds exactly one digit, and how many it holds. Written
+// out: std::popcount, without a target that has the instruction, is a call
+// into the compiler's library.
+inline bool IsSingle(TBits Bits)
+{
+    return Bits != 0 && (Bits & (Bits - 1)) == 0;
+}
+inline int Count(TBits Bits)
+{
+    Bits = Bits - ((Bits >> 1) & 0x55555555u);
+    Bits = (Bits & 0x33333333u) + ((Bits >> 2) & 0x33333333u);
+    return static_cast<int>((((Bits + (Bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
 // The smallest and the largest digit of a non-empty set.
 inline std::uint8_t Lowest(TBits Bits)
 {

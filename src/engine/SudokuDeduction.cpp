@@ -100,7 +100,7 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
             Rows.Add(Node->Y, Bits);
             Blocks.Add(B, Bits);
         }
-        if (std::has_single_bit(Bits)) {
+        if (DigitBits::IsSingle(Bits)) {
             Changed = true;
             Node = PlaceDigit(Node, DigitBits::Highest(Bits));
         } else {
