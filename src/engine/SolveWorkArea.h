@@ -100,6 +100,8 @@ public:
     TDigitTable ColumnDigits{};
     TDigitTable RowDigits{};
     TDigitTable BlockDigits{};
+    // The counts of the last singles pass, filled only while steps are
+    // explained (their notes read them).
     TCountTable ColumnCount{};
     TCountTable RowCount{};
     TCountTable BlockCount{};

@@ -70,10 +70,10 @@ struct TUnitTally {
 bool TSolveWorkArea::FindSingles(TOpenCell* First)
 {
     bool Changed = false;
-    // With steps kept, the cells each part settled are the open cells it
-    // closed, and the count tables say in which unit each cell was the only
-    // place of its digit. Without them, the scan needs only which digits
-    // are counted once, which the tallies give for less.
+    // With steps explained, the cells each part settled are the open cells
+    // it closed, and the count tables say in which unit each cell was the
+    // only place of its digit. Else the scan needs only which digits are
+    // counted once, which the tallies give for less.
     TStepExplanation* const Notes = FSolver.StepNotes();
     const bool Counting = Notes != nullptr;
     TUnitTally Columns, Rows, Blocks;
