@@ -151,6 +151,10 @@ public:
     TByteDynArray GetCandidates(std::uint8_t X, std::uint8_t Y) const;
     std::uint8_t GetStepValue(int Step, std::uint8_t X, std::uint8_t Y) const;
     TByteDynArray GetStepCandidates(int Step, std::uint8_t X, std::uint8_t Y) const;
+    // The whole grid of step Step, which GetStepValue and GetStepCandidates
+    // read cell by cell (the live grid when steps are not kept); the same
+    // index error.
+    const TSudokuGrid& GetStepGrid(int Step) const;
     int StepCount() const;
     // Why step Step looks as it does; the same index error as the step
     // list outside 0..ExplanationCount()-1. Every recorded step has one,

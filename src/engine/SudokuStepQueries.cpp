@@ -43,6 +43,13 @@ TByteDynArray TSudokuSolver::GetStepCandidates(int Step, std::uint8_t X, std::ui
     return GridCandidates(FSteps.Items(Step), X, Y);
 }
 
+const TSudokuGrid& TSudokuSolver::GetStepGrid(int Step) const
+{
+    if (!KeepStep)
+        return FGrid;
+    return FSteps.Items(Step);
+}
+
 int TSudokuSolver::StepCount() const
 {
     return FSteps.Count();
