@@ -117,9 +117,13 @@ TSolvePool::TEnd TBatchPipeline::SolveSlot(std::uint64_t Seq, const std::atomic<
         S.Outcome = FailedPuzzle(E.what());
     }
     // Formatted here, on the solving thread, so that the solver and its
-    // steps need not wait in the ring for the writer.
+    // steps need not wait in the ring for the writer (the solver serves
+    // this thread's next puzzle).
     S.Text = FFormat->Format(S.Item.PuzzleNumber, S.Outcome);
-    S.Outcome.Solver.reset();
+    RecycleSolver(std::move(S.Outcome.Solver));
+    // Nor need the result's nine lines, now in the text: freed here, their
+    // room serves the next puzzle of this thread.
+    S.Outcome.Solve.Result = {};
     return S.Outcome.Solve.Stopped ? TSolvePool::TEnd::Stopped : TSolvePool::TEnd::Known;
 }
 
@@ -193,17 +197,31 @@ void TBatchPipeline::Wait()
     using TClock = std::chrono::steady_clock;
     TClock::time_point Until = std::min(FWriter.HoldDeadline(), FInput.Deadline());
     if (FPool.Released() < FPool.Filled()) {
-        // Streaming, wake for the oldest result; else once a quarter of the
-        // ring is done, so that the threads never wait for the writer, or
-        // for the oldest when that quarter is done already.
-        const std::uint64_t Quarter =
-            std::min<std::uint64_t>(FPool.Released() + FPool.Capacity() / 4, FPool.Filled() - 1);
-        if ((FWriter.Streaming() || !FPool.WakeWhenEnded(Quarter)) && !FPool.WakeWhenEnded(FPool.Released()))
-            return;
-        // In blocks, the results known behind a slow puzzle are still
-        // collected, to be sent when held too long.
-        if (!FWriter.Streaming())
+        const std::uint64_t Oldest = FPool.Released();
+        if (FWriter.Streaming()) {
+            // Streaming, wake for a batch of results or after StreamHoldUs,
+            // whichever comes first, rather than once a result: a result
+            // then waits at most that long for those after it. The oldest
+            // alone is waited for when it is the only one in the ring, and
+            // when it was still unknown after a whole hold (a slow puzzle:
+            // its result goes out as soon as it is known).
+            const std::uint64_t Batch = std::min<std::uint64_t>(Oldest + StreamBatch - 1, FPool.Filled() - 1);
+            if (Batch > Oldest && Oldest != FHeldFrom && FPool.WakeWhenEnded(Batch)) {
+                FHeldFrom = Oldest;
+                Until = std::min(Until, TClock::now() + std::chrono::microseconds(StreamHoldUs));
+            } else if (!FPool.WakeWhenEnded(Oldest)) {
+                return;
+            }
+        } else {
+            // In blocks, once a quarter of the ring is done, so that the
+            // threads never wait for the writer, or for the oldest when that
+            // quarter is done already; the results known behind a slow
+            // puzzle are still collected, to be sent when held too long.
+            const std::uint64_t Quarter = std::min<std::uint64_t>(Oldest + FPool.Capacity() / 4, FPool.Filled() - 1);
+            if (!FPool.WakeWhenEnded(Quarter) && !FPool.WakeWhenEnded(Oldest))
+                return;
             Until = std::min(Until, TClock::now() + std::chrono::milliseconds(TOrderedWriter::MaxHoldMs));
+        }
     }
     int Timeout = -1;
     if (Until != TClock::time_point::max()) {

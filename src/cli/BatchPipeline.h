@@ -15,6 +15,7 @@
 #include "StopSignals.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 class TBatchPipeline {
@@ -57,6 +58,13 @@ private:
     std::unique_ptr<TSlot[]> FSlots;
     TSolvePool FPool;
     TBatchTotals FTotals;
+    // Streaming: the results gathered in one wake at most, and how long a
+    // known result waits for the ones after it at most.
+    static constexpr std::uint64_t StreamBatch = 256;
+    static constexpr int StreamHoldUs = 1000;
+    // The oldest result in use when the writer last held results for a
+    // batch; max while it never did.
+    std::uint64_t FHeldFrom = UINT64_MAX;
     bool FInputEnded = false;
     bool FInputWaiting = false;
     bool FOutOfMemory = false;

@@ -8,6 +8,10 @@
 
 namespace {
 
+// Room for a result or report line of a solved puzzle, its 81 cells and
+// its numbers, so that it is allocated once.
+constexpr size_t LineRoom = 160;
+
 // The field of --count: "N", or "N+" when the count reached the limit.
 std::string CountField(const TSolveOutcome& Outcome)
 {
@@ -25,9 +29,13 @@ public:
         TPuzzleText Text;
         if (Outcome.Error())
             return Text;
-        if (FCount)
-            Text.Line = CountField(Outcome.Solve) + '\t';
-        Text.Line += ResultLine(Outcome.Solve.Result);
+        // One allocation for the line: the count, the 81 cells, the breaks.
+        Text.Line.reserve(LineRoom);
+        if (FCount) {
+            Text.Line += CountField(Outcome.Solve);
+            Text.Line += '\t';
+        }
+        AppendResultLine(Text.Line, Outcome.Solve.Result);
         Text.Line += '\n';
         return Text;
     }
@@ -50,7 +58,8 @@ public:
         const TSolveOutcome& O = Outcome.Solve;
         TPuzzleText Text;
         std::string& Line = Text.Line;
-        Line = std::to_string(Number);
+        Line.reserve(LineRoom);
+        Line += std::to_string(Number);
         if (Outcome.Error()) {
             Line += "\terror\t";
             Line += O.Message;
@@ -62,7 +71,7 @@ public:
             Line += '\t';
             Line += std::to_string(O.MicroSeconds);
             Line += '\t';
-            Line += ResultLine(O.Result);
+            AppendResultLine(Line, O.Result);
             if (FCount) {
                 Line += '\t';
                 Line += CountField(O);

@@ -115,12 +115,12 @@ private:
             Step["kind"] = StepKindName(E.Kind);
             if (FSteps) {
                 TJson Values = TJson::array(), Candidates = TJson::array();
-                for (std::uint8_t Y = 1; Y <= 9; ++Y)
-                    for (std::uint8_t X = 1; X <= 9; ++X) {
-                        Values.push_back(Solver.GetStepValue(K, X, Y));
+                const TSudokuGrid& Grid = Solver.GetStepGrid(K);
+                for (int Y = 1; Y <= 9; ++Y)
+                    for (int X = 1; X <= 9; ++X) {
+                        Values.push_back(Grid[X][Y].Value);
                         std::string Digits;
-                        for (const std::uint8_t D : Solver.GetStepCandidates(K, X, Y))
-                            Digits += static_cast<char>('0' + D);
+                        AppendCandidateDigits(Digits, Grid[X][Y]);
                         Candidates.push_back(std::move(Digits));
                     }
                 Step["values"] = std::move(Values);

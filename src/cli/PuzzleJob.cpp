@@ -2,15 +2,52 @@
 
 #include "PuzzleText.h"
 
+namespace {
+
+// The solver that this thread gave back, for its next puzzle.
+thread_local std::unique_ptr<TSudokuSolver> SpareSolver;
+
+// The givens of Line when it is a well-formed puzzle line of exactly 81
+// digits or "."; the engine would read the nine lines cut from it the same.
+bool GivensOf(std::string_view Line, TPuzzleGivens& Givens)
+{
+    if (Line.size() != Givens.size())
+        return false;
+    for (size_t I = 0; I < Givens.size(); ++I) {
+        const char C = Line[I];
+        if (C == '.')
+            Givens[I] = 0;
+        else if (C >= '0' && C <= '9')
+            Givens[I] = static_cast<std::uint8_t>(C - '0');
+        else
+            return false;
+    }
+    return true;
+}
+
+}
+
 TPuzzleOutcome SolvePuzzle(std::string_view Line, const TSolveOptions& Options, const std::atomic<bool>* StopFlag)
 {
     TSolveOptions Settings = Options;
     Settings.StopFlag = StopFlag;
-    TSolveRun Run = RunSolve(CutPuzzleLine(Line), Settings);
+    // A well-formed line skips the text round trip; any other goes through
+    // the engine's checks, for their message.
+    TPuzzleGivens Givens;
+    TSolveRun Run = GivensOf(Line, Givens) ? RunSolve(Givens, Settings, std::move(SpareSolver))
+                                           : RunSolve(CutPuzzleLine(Line), Settings, std::move(SpareSolver));
     TPuzzleOutcome Outcome{std::move(Run.Outcome), std::move(Run.Solver)};
-    Outcome.Solve.Message =
-        Outcome.Solve.Stopped ? std::string(TimeLimitMessage) : SanitizeForTerminal(Outcome.Solve.Message);
+    if (Outcome.Solve.Stopped)
+        Outcome.Solve.Message = TimeLimitMessage;
+    else if (!Outcome.Solve.Message.empty())
+        Outcome.Solve.Message = SanitizeForTerminal(Outcome.Solve.Message);
     return Outcome;
+}
+
+void RecycleSolver(std::unique_ptr<TSudokuSolver> Solver)
+{
+    if (Solver)
+        SpareSolver = std::move(Solver);
 }
 
 TPuzzleOutcome FailedPuzzle(std::string_view What)

@@ -8,25 +8,41 @@ std::string ResultLine(const std::vector<std::string>& ResultText)
 {
     std::string Line;
     Line.reserve(81);
-    for (const std::string& Row : ResultText)
-        Line += Row;
-    std::replace(Line.begin(), Line.end(), ' ', '.');
+    AppendResultLine(Line, ResultText);
     return Line;
+}
+
+void AppendResultLine(std::string& Out, const std::vector<std::string>& ResultText)
+{
+    const size_t From = Out.size();
+    for (const std::string& Row : ResultText)
+        Out += Row;
+    std::replace(Out.begin() + static_cast<std::ptrdiff_t>(From), Out.end(), ' ', '.');
+}
+
+void AppendCandidateDigits(std::string& Out, const TSudokuCell& Cell)
+{
+    // What GridCandidates lists: none for a Fixed cell, else ascending.
+    if (Cell.Fixed)
+        return;
+    for (int D = 1; D <= 9; ++D)
+        if (Cell.Candidates[D])
+            Out += static_cast<char>('0' + D);
 }
 
 void AppendStepLine(std::string& Out, const TSudokuSolver& Solver, int Step)
 {
+    const TSudokuGrid& Grid = Solver.GetStepGrid(Step);
     Out += "step\t";
     Out += std::to_string(Step);
     Out += '\t';
-    for (std::uint8_t Y = 1; Y <= 9; ++Y)
-        for (std::uint8_t X = 1; X <= 9; ++X) {
+    for (int Y = 1; Y <= 9; ++Y)
+        for (int X = 1; X <= 9; ++X) {
             if (X != 1 || Y != 1)
                 Out += ' ';
-            Out += static_cast<char>('0' + Solver.GetStepValue(Step, X, Y));
+            Out += static_cast<char>('0' + Grid[X][Y].Value);
             Out += '/';
-            for (std::uint8_t D : Solver.GetStepCandidates(Step, X, Y))
-                Out += static_cast<char>('0' + D);
+            AppendCandidateDigits(Out, Grid[X][Y]);
         }
     Out += '\n';
 }

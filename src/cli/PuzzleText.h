@@ -15,6 +15,11 @@
 // Fixed cell, a space elsewhere) as 81 characters, rows top to bottom, "."
 // for each space.
 std::string ResultLine(const std::vector<std::string>& ResultText);
+// The same line appended to Out.
+void AppendResultLine(std::string& Out, const std::vector<std::string>& ResultText);
+
+// Appends the candidates of Cell as GetStepCandidates lists them, as digits.
+void AppendCandidateDigits(std::string& Out, const TSudokuCell& Cell);
 
 // Appends the line of step Step: "step", Step, then the 81 cells as V/C,
 // with its line break.

@@ -108,8 +108,12 @@ bool TSolvePool::TakeNext(size_t Worker, std::uint64_t& Seq)
     Seq = FNext++;
     Lock.unlock();
     TControl& C = Control(Seq);
-    C.CpuStartNs.store(ClockNs(CLOCK_THREAD_CPUTIME_ID));
-    C.StartNs.store(NowNs());
+    // Only the watcher reads when a task started: without limits, no clock
+    // is read (the CPU clock of a thread is a system call).
+    if (FWatching) {
+        C.CpuStartNs.store(ClockNs(CLOCK_THREAD_CPUTIME_ID));
+        C.StartNs.store(NowNs());
+    }
     FBusy[Worker].store(Seq + 1);
     if (FWatching) {
         {

@@ -37,10 +37,24 @@ inline TBits Of(const TDigitSet& Set)
     }
 }
 
+// Every digit.
+constexpr TBits All = 0x1FF;
+
 inline void Assign(TDigitSet& Set, TBits Bits)
 {
-    for (int D = 1; D <= 9; ++D)
-        Set[D] = (Bits >> (D - 1) & 1u) != 0;
+    if constexpr (WordAccess) {
+        // Byte i of the product is the low byte of Bits; the mask keeps bit
+        // i of it there, and adding 0x7F to a byte of 0 or 2^i (at most
+        // 0x80) carries into its high bit only when it is not 0.
+        const std::uint64_t Spread = (static_cast<std::uint64_t>(Bits & 0xFFu) * 0x0101010101010101ull) &
+                                     0x8040201008040201ull;
+        const std::uint64_t Low = ((Spread + 0x7F7F7F7F7F7F7F7Full) >> 7) & 0x0101010101010101ull;
+        std::memcpy(&Set[1], &Low, sizeof Low);
+        Set[9] = (Bits >> 8 & 1u) != 0;
+    } else {
+        for (int D = 1; D <= 9; ++D)
+            Set[D] = (Bits >> (D - 1) & 1u) != 0;
+    }
 }
 
 // Adds 1 to Counts[d] for every digit d of Set. A count stays at most 9,
@@ -81,6 +95,20 @@ inline TBits Ones(const TArray1<std::uint8_t, 9>& Counts)
             Bits = Bits << 1 | static_cast<TBits>(Counts[D] == 1);
         return Bits;
     }
+}
+
+// Whether a set holds exactly one digit, and how many it holds. Written
+// out: std::popcount, without a target that has the instruction, is a call
+// into the compiler's library.
+inline bool IsSingle(TBits Bits)
+{
+    return Bits != 0 && (Bits & (Bits - 1)) == 0;
+}
+inline int Count(TBits Bits)
+{
+    Bits = Bits - ((Bits >> 1) & 0x55555555u);
+    Bits = (Bits & 0x33333333u) + ((Bits >> 2) & 0x33333333u);
+    return static_cast<int>((((Bits + (Bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
 }
 
 // The smallest and the largest digit of a non-empty set.

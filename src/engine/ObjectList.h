@@ -15,6 +15,9 @@ public:
     // Takes ownership of Item and appends it at the end.
     void Add(std::unique_ptr<T> Item) { FItems.push_back(std::move(Item)); }
 
+    // Frees every item.
+    void Clear() { FItems.clear(); }
+
     const T& Items(int Index) const
     {
         if (Index < 0 || Index >= Count())

@@ -4,32 +4,60 @@
 
 namespace {
 
-// The solver's reading of the solve that began at Start, in 64 bits. The
-// solver keeps only the low 32 bits; the same counter read now, around the
-// solver's own readings, gives the high bits back: the result is the
-// largest value up to this outer reading that has the solver's low bits,
-// which is the solver's reading whenever its readings and these differ by
-// less than 71 minutes (they differ by nanoseconds).
-std::uint64_t SolveTime(const TSudokuSolver& Solver, std::int64_t Start)
+// The solve's time in 64 bits: the solver's own reading, whole. Only a
+// clock that went back gives a negative one; its low 32 bits then stand,
+// as the solver shows them.
+std::uint64_t SolveTime(const TSudokuSolver& Solver)
 {
-    const auto Outer = static_cast<std::uint64_t>(std::max<std::int64_t>(TSudokuSolver::StopCounter(Start), 0));
-    const std::uint64_t Low = Solver.MicroSeconds();
-    return Outer < Low ? Low : Outer - ((Outer - Low) & 0xFFFFFFFFu);
+    const std::int64_t Full = Solver.FullMicroSeconds();
+    return Full >= 0 ? static_cast<std::uint64_t>(Full) : Solver.MicroSeconds();
 }
 
 // Solves, and sets MicroSeconds to the solve's time, also when it raises.
 bool TimedSolve(TSudokuSolver& Solver, std::uint64_t& MicroSeconds)
 {
-    std::int64_t Start = 0;
-    TSudokuSolver::StartCounter(Start);
     try {
         const bool Solved = Solver.Solve();
-        MicroSeconds = SolveTime(Solver, Start);
+        MicroSeconds = SolveTime(Solver);
         return Solved;
     } catch (...) {
-        MicroSeconds = SolveTime(Solver, Start);
+        MicroSeconds = SolveTime(Solver);
         throw;
     }
+}
+
+// RunSolve with Load, which loads the puzzle into the solver it is given.
+template <class TLoad>
+TSolveRun LoadAndSolve(TLoad Load, const TSolveOptions& Options, std::unique_ptr<TSudokuSolver> Reused)
+{
+    if (Reused)
+        Reused->Reset();
+    else
+        Reused = std::make_unique<TSudokuSolver>();
+    TSolveRun Run{std::move(Reused), {}};
+    TSudokuSolver& Solver = *Run.Solver;
+    TSolveOutcome& Outcome = Run.Outcome;
+    ApplySolveOptions(Solver, Options);
+    try {
+        Load(Solver);
+        Outcome.Solved = TimedSolve(Solver, Outcome.MicroSeconds);
+        if (Options.SolutionLimit > 0) {
+            Outcome.SolutionCount = CountSolutions(Solver.Grid(), Options.SolutionLimit, Options.StopFlag);
+            Outcome.SolutionLimitReached = Outcome.SolutionCount >= Options.SolutionLimit;
+        }
+    } catch (const ESolveStopped& E) {
+        Outcome.Stopped = true;
+        Outcome.Message = E.Message();
+    } catch (const ESudokuSolverError& E) {
+        Outcome.Error = true;
+        Outcome.Message = E.Message();
+    }
+    Outcome.DeductionSolveNeeded = Solver.DeductionSolveNeeded;
+    Outcome.CombinationSolveNeeded = Solver.CombinationSolveNeeded;
+    Outcome.StepCount = Solver.StepCount();
+    if (!Outcome.Error && !Outcome.Stopped)
+        Outcome.Result = Solver.ResultLines();
+    return Run;
 }
 
 }
@@ -46,33 +74,12 @@ void ApplySolveOptions(TSudokuSolver& Solver, const TSolveOptions& Options)
     Solver.FixedOrderBudget = Options.FixedOrderBudget;
 }
 
-TSolveRun RunSolve(const TStrings& Lines, const TSolveOptions& Options)
+TSolveRun RunSolve(const TStrings& Lines, const TSolveOptions& Options, std::unique_ptr<TSudokuSolver> Reused)
 {
-    TSolveRun Run{std::make_unique<TSudokuSolver>(), {}};
-    TSudokuSolver& Solver = *Run.Solver;
-    TSolveOutcome& Outcome = Run.Outcome;
-    ApplySolveOptions(Solver, Options);
-    try {
-        Solver.LoadFromStrings(&Lines);
-        Outcome.Solved = TimedSolve(Solver, Outcome.MicroSeconds);
-        if (Options.SolutionLimit > 0) {
-            Outcome.SolutionCount = CountSolutions(Solver.Grid(), Options.SolutionLimit, Options.StopFlag);
-            Outcome.SolutionLimitReached = Outcome.SolutionCount >= Options.SolutionLimit;
-        }
-    } catch (const ESolveStopped& E) {
-        Outcome.Stopped = true;
-        Outcome.Message = E.Message();
-    } catch (const ESudokuSolverError& E) {
-        Outcome.Error = true;
-        Outcome.Message = E.Message();
-    }
-    Outcome.DeductionSolveNeeded = Solver.DeductionSolveNeeded;
-    Outcome.CombinationSolveNeeded = Solver.CombinationSolveNeeded;
-    Outcome.StepCount = Solver.StepCount();
-    if (!Outcome.Error && !Outcome.Stopped) {
-        TStringList Result;
-        Solver.SaveToStrings(&Result);
-        Outcome.Result = Result.Lines();
-    }
-    return Run;
+    return LoadAndSolve([&](TSudokuSolver& Solver) { Solver.LoadFromStrings(&Lines); }, Options, std::move(Reused));
+}
+
+TSolveRun RunSolve(const TPuzzleGivens& Givens, const TSolveOptions& Options, std::unique_ptr<TSudokuSolver> Reused)
+{
+    return LoadAndSolve([&](TSudokuSolver& Solver) { Solver.LoadGivens(Givens); }, Options, std::move(Reused));
 }

@@ -11,6 +11,7 @@
 
 #include "SudokuSolverClasses.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -69,5 +70,15 @@ void ApplySolveOptions(TSudokuSolver& Solver, const TSolveOptions& Options);
 
 // Loads Lines into a new solver set from Options and solves it. The engine's
 // own errors end up in the outcome; anything else, running out of memory
-// for one, is no verdict on the puzzle and reaches the caller.
-TSolveRun RunSolve(const TStrings& Lines, const TSolveOptions& Options);
+// for one, is no verdict on the puzzle and reaches the caller. A solver
+// given as Reused, reset, stands in for the new one: the run is the same.
+TSolveRun RunSolve(const TStrings& Lines, const TSolveOptions& Options,
+                   std::unique_ptr<TSudokuSolver> Reused = nullptr);
+
+// A puzzle's givens row by row, each 0 to 9 (0 for an empty cell).
+using TPuzzleGivens = std::array<std::uint8_t, 81>;
+
+// The same as RunSolve of the nine lines of Givens' digits, with no text to
+// read or check.
+TSolveRun RunSolve(const TPuzzleGivens& Givens, const TSolveOptions& Options,
+                   std::unique_ptr<TSudokuSolver> Reused = nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 // The work area of one solve: the digit tables, the count tables of the
-// singles pass and the list of open cells. It lives on the stack of
-// SolveGrid and dies with it; nothing of it is kept in the solver.
+// singles pass and the list of open cells, whose nodes live in a fixed
+// array of the work area (a solve allocates nothing for them). It lives on
+// the stack of SolveGrid and dies with it; nothing of it is kept in the
+// solver.
 
 #include "PrunedSearch.h"
 #include "SudokuSolverClasses.h"
@@ -54,8 +56,13 @@ public:
           FPolling(FStop.Active())
     {
     }
-    // The nodes still open when the solve ends go with the work area.
-    ~TSolveWorkArea() { FreeOpenCells(Head()); }
+    // The nodes still open when the solve ends go with the work area: no
+    // cell keeps pointing at one.
+    ~TSolveWorkArea()
+    {
+        for (TOpenCell* Node = Head(); Node != nullptr; Node = Node->Next)
+            Node->Cell->OpenCell = nullptr;
+    }
     TSolveWorkArea(const TSolveWorkArea&) = delete;
     TSolveWorkArea& operator=(const TSolveWorkArea&) = delete;
 
@@ -93,24 +100,34 @@ public:
     TDigitTable ColumnDigits{};
     TDigitTable RowDigits{};
     TDigitTable BlockDigits{};
+    // The counts of the last singles pass, filled only while steps are
+    // explained (their notes read them).
     TCountTable ColumnCount{};
     TCountTable RowCount{};
     TCountTable BlockCount{};
     TOpenCell Sentinel{};
 
 private:
-    // Frees Node and the nodes after it.
-    static void FreeOpenCells(TOpenCell* Node)
+    // Notes a cell that was given or just settled: it still holds its
+    // digit as its one candidate, which the next elimination pass removes.
+    void NoteSettled(int X, int Y)
     {
-        while (Node != nullptr) {
-            TOpenCell* Next = Node->Next;
-            delete Node;
-            Node = Next;
-        }
+        FSettled[static_cast<size_t>(FSettledCount++)] = {static_cast<std::uint8_t>(X), static_cast<std::uint8_t>(Y)};
     }
 
     TSudokuSolver& FSolver;
     TSudokuGrid& FGrid;
     TStopCountdown FStop;
     bool FPolling; // a stop flag or a node limit is set
+    // The open-cell nodes, one for each cell that the preparation found
+    // open, in list order.
+    std::array<TOpenCell, 81> FNodes;
+    // The cells given or settled since the last elimination pass: with the
+    // open cells, the only ones whose candidates that pass can change (every
+    // other cell is settled and has lost its digit already).
+    struct TPlace {
+        std::uint8_t X, Y;
+    };
+    std::array<TPlace, 81> FSettled;
+    int FSettledCount = 0;
 };

@@ -7,7 +7,11 @@ bool TSudokuSolver::CheckSolution() const
     return CheckGrid(FGrid);
 }
 
-bool TSudokuSolver::CheckGrid(const TSudokuGrid& Grid)
+namespace {
+
+// The pairwise comparison of every column, row and block: the rule itself,
+// for a grid that holds a value past 9 (no solve writes one).
+bool CheckEveryPair(const TSudokuGrid& Grid)
 {
     // Cells, rows and columns: each pair of a row or a column compared once.
     for (int Y = 1; Y <= 9; ++Y) {
@@ -38,6 +42,34 @@ bool TSudokuSolver::CheckGrid(const TSudokuGrid& Grid)
                     }
                 }
             }
+        }
+    }
+    return true;
+}
+
+}
+
+bool TSudokuSolver::CheckGrid(const TSudokuGrid& Grid)
+{
+    // One pass: a cell's digit must be new to its column, its row and its
+    // block, whose digits so far are kept as bits.
+    std::array<unsigned, 9> Columns{}, Rows{}, Blocks{};
+    for (int X = 1; X <= 9; ++X) {
+        for (int Y = 1; Y <= 9; ++Y) {
+            const std::uint8_t V = Grid[X][Y].Value;
+            if (V == 0)
+                return false;
+            if (V > 9)
+                return CheckEveryPair(Grid);
+            const unsigned Bit = 1u << V;
+            unsigned& Column = Columns[static_cast<size_t>(X - 1)];
+            unsigned& Row = Rows[static_cast<size_t>(Y - 1)];
+            unsigned& Block = Blocks[static_cast<size_t>(BlockOf[Y][X] - 1)];
+            if (((Column | Row | Block) & Bit) != 0)
+                return false;
+            Column |= Bit;
+            Row |= Bit;
+            Block |= Bit;
         }
     }
     return true;

@@ -25,18 +25,25 @@ bool TSolveWorkArea::ReduceCandidates()
     std::unique_ptr<const StepRecording::TCandidates> Before;
     if (Notes != nullptr)
         Before = std::make_unique<const StepRecording::TCandidates>(StepRecording::CandidatesOf(FGrid));
+    // Only the open cells and the cells settled since the last pass can
+    // change: every other cell is settled and has lost its own digit, which
+    // its tables hold, at an earlier pass.
     bool Changed = false;
-    for (int X = 1; X <= 9; ++X) {
-        for (int Y = 1; Y <= 9; ++Y) {
-            TSudokuCell& Cell = FGrid[X][Y];
-            const DigitBits::TBits Had = DigitBits::Of(Cell.Candidates);
-            const DigitBits::TBits Keeps = Had & ~(Column[X] | Row[Y] | Block[BlockOf[Y][X]]);
-            if (Keeps != Had) {
-                DigitBits::Assign(Cell.Candidates, Keeps);
-                Changed = true;
-            }
+    const auto Reduce = [&](TSudokuCell& Cell, int X, int Y) {
+        const DigitBits::TBits Had = DigitBits::Of(Cell.Candidates);
+        const DigitBits::TBits Keeps = Had & ~(Column[X] | Row[Y] | Block[BlockOf[Y][X]]);
+        if (Keeps != Had) {
+            DigitBits::Assign(Cell.Candidates, Keeps);
+            Changed = true;
         }
+    };
+    for (TOpenCell* Node = Head(); Node != nullptr; Node = Node->Next)
+        Reduce(*Node->Cell, Node->X, Node->Y);
+    for (int I = 0; I < FSettledCount; ++I) {
+        const TPlace At = FSettled[static_cast<size_t>(I)];
+        Reduce(FGrid[At.X][At.Y], At.X, At.Y);
     }
+    FSettledCount = 0;
     if (Notes != nullptr)
         StepRecording::NoteRemovals(*Notes, FGrid, *Before, ColumnDigits, RowDigits, BlockDigits);
     if (Changed)
@@ -44,28 +51,56 @@ bool TSolveWorkArea::ReduceCandidates()
     return Changed;
 }
 
+namespace {
+
+// The digits that the open cells of each unit have once, and more than
+// once: what the hidden-single scan needs of the counts, two words a unit.
+struct TUnitTally {
+    TArray1<DigitBits::TBits, 9> Once{}, More{};
+    void Add(int Unit, DigitBits::TBits Bits)
+    {
+        More[Unit] |= Once[Unit] & Bits;
+        Once[Unit] |= Bits;
+    }
+    DigitBits::TBits Ones(int Unit) const { return Once[Unit] & ~More[Unit]; }
+};
+
+}
+
 bool TSolveWorkArea::FindSingles(TOpenCell* First)
 {
-    ColumnCount = {};
-    RowCount = {};
-    BlockCount = {};
     bool Changed = false;
-    // With steps kept, the cells each part settled are the open cells it
-    // closed.
+    // With steps explained, the cells each part settled are the open cells
+    // it closed, and the count tables say in which unit each cell was the
+    // only place of its digit. Else the scan needs only which digits are
+    // counted once, which the tallies give for less.
     TStepExplanation* const Notes = FSolver.StepNotes();
-    if (Notes != nullptr)
+    const bool Counting = Notes != nullptr;
+    TUnitTally Columns, Rows, Blocks;
+    if (Counting) {
+        ColumnCount = {};
+        RowCount = {};
+        BlockCount = {};
         StepRecording::ListOpenCells(FSolver.FNotedCells, First);
+    }
 
     // Naked singles. Every open cell is counted before it is tested, so the
     // counts of the hidden-single scan are those of the start of the pass.
     TOpenCell* Node = First;
     while (Node != nullptr) {
         const TDigitSet& Candidates = Node->Cell->Candidates;
-        DigitBits::AddTo(ColumnCount[Node->X], Candidates);
-        DigitBits::AddTo(RowCount[Node->Y], Candidates);
-        DigitBits::AddTo(BlockCount[BlockOf[Node->Y][Node->X]], Candidates);
         const DigitBits::TBits Bits = DigitBits::Of(Candidates);
-        if (std::has_single_bit(Bits)) {
+        const int B = BlockOf[Node->Y][Node->X];
+        if (Counting) {
+            DigitBits::AddTo(ColumnCount[Node->X], Candidates);
+            DigitBits::AddTo(RowCount[Node->Y], Candidates);
+            DigitBits::AddTo(BlockCount[B], Candidates);
+        } else {
+            Columns.Add(Node->X, Bits);
+            Rows.Add(Node->Y, Bits);
+            Blocks.Add(B, Bits);
+        }
+        if (DigitBits::IsSingle(Bits)) {
             Changed = true;
             Node = PlaceDigit(Node, DigitBits::Highest(Bits));
         } else {
@@ -89,9 +124,9 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
     // row and block. The order decides which digit a cell gets when two
     // units claim it for different digits.
     for (int I = 1; I <= 9; ++I) {
-        const DigitBits::TBits InColumn = DigitBits::Ones(ColumnCount[I]);
-        const DigitBits::TBits InRow = DigitBits::Ones(RowCount[I]);
-        const DigitBits::TBits InBlock = DigitBits::Ones(BlockCount[I]);
+        const DigitBits::TBits InColumn = Counting ? DigitBits::Ones(ColumnCount[I]) : Columns.Ones(I);
+        const DigitBits::TBits InRow = Counting ? DigitBits::Ones(RowCount[I]) : Rows.Ones(I);
+        const DigitBits::TBits InBlock = Counting ? DigitBits::Ones(BlockCount[I]) : Blocks.Ones(I);
         for (DigitBits::TBits Left = InColumn | InRow | InBlock; Left != 0; Left &= Left - 1) {
             const std::uint8_t D = DigitBits::Lowest(Left);
             const DigitBits::TBits Bit = Left & (0u - Left);
@@ -124,6 +159,7 @@ TOpenCell* TSolveWorkArea::PlaceDigit(TOpenCell* Node, std::uint8_t Digit)
     Cell->Value = Digit;
     Cell->Candidates = {};
     Cell->Candidates[Digit] = true;
+    NoteSettled(Node->X, Node->Y);
     ColumnDigits[Node->X][Digit] = true;
     RowDigits[Node->Y][Digit] = true;
     BlockDigits[BlockOf[Node->Y][Node->X]][Digit] = true;
@@ -133,6 +169,5 @@ TOpenCell* TSolveWorkArea::PlaceDigit(TOpenCell* Node, std::uint8_t Digit)
         Node->Next->Prev = Node->Prev;
     TOpenCell* Result = Node->Next;
     Cell->OpenCell = nullptr;
-    delete Node;
     return Result;
 }

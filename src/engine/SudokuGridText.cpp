@@ -40,18 +40,44 @@ void TSudokuSolver::LoadFromStrings(const TStrings* Strings)
     }
 }
 
+void TSudokuSolver::LoadGivens(const std::array<std::uint8_t, 81>& Givens)
+{
+    for (int Y = 1; Y <= 9; ++Y)
+        for (int X = 1; X <= 9; ++X)
+            FGrid[X][Y].Given = Givens[static_cast<size_t>(9 * (Y - 1) + X - 1)];
+}
+
+void TSudokuSolver::Reset()
+{
+    FGrid = {};
+    FMicroSeconds = 0;
+    FSteps.Clear();
+    FExplanations.Clear();
+    StepRecording::ClearNotes(FNotes);
+    DeductionSolveNeeded = false;
+    CombinationSolveNeeded = false;
+}
+
 void TSudokuSolver::SaveToStrings(TStrings* Strings) const
 {
     if (Strings == nullptr)
         return;
     Strings->Clear();
+    for (const std::string& Line : ResultLines())
+        Strings->Add(Line);
+}
+
+std::vector<std::string> TSudokuSolver::ResultLines() const
+{
+    std::vector<std::string> Lines;
+    Lines.reserve(9);
     for (int Y = 1; Y <= 9; ++Y) {
-        std::string Line(9, ' ');
+        std::string& Line = Lines.emplace_back(9, ' ');
         for (int X = 1; X <= 9; ++X)
             if (FGrid[X][Y].Fixed)
                 Line[static_cast<size_t>(X - 1)] = static_cast<char>('0' + FGrid[X][Y].Value);
-        Strings->Add(Line);
     }
+    return Lines;
 }
 
 void TSudokuSolver::AddStep(TStepKind Kind)

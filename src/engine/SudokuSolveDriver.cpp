@@ -1,5 +1,6 @@
 // The solve driver: preparation, the two phases, the final check, timing.
 
+#include "DigitBits.h"
 #include "PerformanceCounter.h"
 #include "SolveWorkArea.h"
 #include "StepRecording.h"
@@ -49,7 +50,7 @@ std::string TSudokuSolver::FormatMicroSeconds(std::uint32_t Elapsed)
 
 std::string TSudokuSolver::GetElapsedText() const
 {
-    return FormatMicroSeconds(FMicroSeconds);
+    return FormatMicroSeconds(MicroSeconds());
 }
 
 bool TSudokuSolver::Solve()
@@ -57,8 +58,8 @@ bool TSudokuSolver::Solve()
     std::int64_t Start = 0;
     StartCounter(Start);
     // The time is stored also when the solve raises: it then runs up to the
-    // error. Only its low 32 bits are kept.
-    const auto StoreTime = [&] { FMicroSeconds = static_cast<std::uint32_t>(StopCounter(Start)); };
+    // error.
+    const auto StoreTime = [&] { FMicroSeconds = StopCounter(Start); };
     bool Result = false;
     try {
         Result = SolveGrid();
@@ -73,16 +74,18 @@ bool TSudokuSolver::Solve()
 void TSolveWorkArea::PrepareCells()
 {
     TOpenCell* Tail = &Sentinel;
+    int Open = 0;
     for (int Y = 1; Y <= 9; ++Y) {
         for (int X = 1; X <= 9; ++X) {
             TSudokuCell& C = FGrid[X][Y];
             C.Fixed = C.Given > 0;
-            for (int D = 1; D <= 9; ++D)
-                C.Candidates[D] = !C.Fixed;
             if (C.Fixed) {
+                const int D = C.Given;
                 C.Value = C.Given;
-                const int D = C.Value;
+                C.Candidates = {};
                 C.Candidates[D] = true;
+                C.OpenCell = nullptr;
+                NoteSettled(X, Y);
                 if (ColumnDigits[X][D])
                     throw ESudokuSolverError(RepeatedGivenMessage("la Colonne", D, X));
                 ColumnDigits[X][D] = true;
@@ -95,7 +98,9 @@ void TSolveWorkArea::PrepareCells()
                 BlockDigits[B][D] = true;
             } else {
                 C.Value = 0;
-                auto* Node = new TOpenCell{&C, static_cast<std::uint8_t>(X), static_cast<std::uint8_t>(Y), nullptr, Tail};
+                DigitBits::Assign(C.Candidates, DigitBits::All);
+                TOpenCell* Node = &FNodes[static_cast<size_t>(Open++)];
+                *Node = TOpenCell{&C, static_cast<std::uint8_t>(X), static_cast<std::uint8_t>(Y), nullptr, Tail};
                 C.OpenCell = Node;
                 Tail->Next = Node;
                 Tail = Node;

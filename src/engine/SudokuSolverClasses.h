@@ -110,7 +110,17 @@ public:
 
     // Puzzle text in and result text out.
     void LoadFromStrings(const TStrings* Strings);
+    // The same as LoadFromStrings of nine lines of nine digits: Givens holds
+    // them row by row, each 0 to 9 (0 for an empty cell).
+    void LoadGivens(const std::array<std::uint8_t, 81>& Givens);
+    // The solver as a new one, its options kept: an empty grid, no step,
+    // no explanation, no time and no phase flag. A batch solves its puzzles
+    // one after the other with one solver so, allocating nothing for each.
+    void Reset();
     void SaveToStrings(TStrings* Strings) const;
+    // The lines that SaveToStrings writes: nine, the digit of each Fixed
+    // cell and a space elsewhere.
+    std::vector<std::string> ResultLines() const;
     bool CheckFormat(const TStrings& Strings) const;
 
     // Appends a copy of the live grid to the steps when KeepStep is on,
@@ -121,7 +131,10 @@ public:
     // The solve and its timing.
     bool Solve();
     bool SolveGrid();
-    std::uint32_t MicroSeconds() const { return FMicroSeconds; }
+    std::uint32_t MicroSeconds() const { return static_cast<std::uint32_t>(FMicroSeconds); }
+    // The same reading whole, in 64 bits, as StopCounter gave it (the low
+    // 32 bits wrap after 71 minutes 35 seconds).
+    std::int64_t FullMicroSeconds() const { return FMicroSeconds; }
     std::string GetElapsedText() const;
     static void StartCounter(std::int64_t& Counter);
     static std::int64_t StopCounter(std::int64_t Start);
@@ -138,6 +151,10 @@ public:
     TByteDynArray GetCandidates(std::uint8_t X, std::uint8_t Y) const;
     std::uint8_t GetStepValue(int Step, std::uint8_t X, std::uint8_t Y) const;
     TByteDynArray GetStepCandidates(int Step, std::uint8_t X, std::uint8_t Y) const;
+    // The whole grid of step Step, which GetStepValue and GetStepCandidates
+    // read cell by cell (the live grid when steps are not kept); the same
+    // index error.
+    const TSudokuGrid& GetStepGrid(int Step) const;
     int StepCount() const;
     // Why step Step looks as it does; the same index error as the step
     // list outside 0..ExplanationCount()-1. Every recorded step has one,
@@ -157,7 +174,7 @@ private:
     TStepExplanation* StepNotes() { return KeepStep && !NoExplanations ? &FNotes : nullptr; }
 
     TSudokuGrid FGrid{};
-    std::uint32_t FMicroSeconds = 0;
+    std::int64_t FMicroSeconds = 0;
     TObjectList<TSudokuGrid> FSteps; // the recorded steps, owned
     TObjectList<TStepExplanation> FExplanations; // one per step, the same numbers
     TStepExplanation FNotes; // what the pass in progress did

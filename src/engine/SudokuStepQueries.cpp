@@ -12,7 +12,7 @@ TByteDynArray TSudokuSolver::GridCandidates(const TSudokuGrid& Grid, std::uint8_
     if (Cell.Fixed)
         return List;
     // One allocation of the right size rather than growing digit by digit.
-    List.reserve(static_cast<size_t>(std::popcount(DigitBits::Of(Cell.Candidates))));
+    List.reserve(static_cast<size_t>(DigitBits::Count(DigitBits::Of(Cell.Candidates))));
     for (std::uint8_t D = 1; D <= 9; ++D)
         if (Cell.Candidates[D])
             List.push_back(D);
@@ -41,6 +41,13 @@ TByteDynArray TSudokuSolver::GetStepCandidates(int Step, std::uint8_t X, std::ui
     if (!KeepStep)
         return GetCandidates(X, Y);
     return GridCandidates(FSteps.Items(Step), X, Y);
+}
+
+const TSudokuGrid& TSudokuSolver::GetStepGrid(int Step) const
+{
+    if (!KeepStep)
+        return FGrid;
+    return FSteps.Items(Step);
 }
 
 int TSudokuSolver::StepCount() const

@@ -170,7 +170,9 @@ TLineReader::TResult TLineReader::Read(TInputLine& Line, bool MayWait)
         // One byte beyond what is kept, so that a CR can still be dropped.
         if (FText.size() < FKeepBytes + 1)
             FText.append(Start, std::min(Take, FKeepBytes + 1 - FText.size()));
-        for (size_t I = 0; I < Take; ++I)
+        // Only whether a line is blank is asked, once a last CR is dropped:
+        // two bytes that are not blank answer it, so the count stops there.
+        for (size_t I = 0; I < Take && FNotBlank < 2; ++I)
             FNotBlank += Start[I] != ' ' && Start[I] != '\t';
         if (Take > 0)
             FLast = Start[Take - 1];

@@ -65,7 +65,7 @@ private:
     // The line being read, kept across a Wait.
     std::string FText;
     std::uint64_t FLength = 0;
-    std::uint64_t FNotBlank = 0; // bytes other than space and tab
+    std::uint64_t FNotBlank = 0; // bytes other than space and tab, counted up to 2
     char FLast = 0;
     bool FAny = false;
     bool FSkipping = false; // the rest of an abandoned line is dropped

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 TStringList CutPuzzleLine(std::string_view Line)
 {
     Line = Line.substr(0, std::min(Line.size(), MaxUsefulLineLength));
-    TStringList Lines;
+    std::vector<std::string> Pieces;
+    Pieces.reserve((Line.size() + 8) / 9);
     for (size_t From = 0; From < Line.size(); From += 9) {
-        std::string Piece(Line.substr(From, 9));
+        std::string& Piece = Pieces.emplace_back(Line.substr(From, 9));
         std::replace(Piece.begin(), Piece.end(), '.', '0');
-        Lines.Add(Piece);
     }
-    return Lines;
+    return TStringList(std::move(Pieces));
 }
 
 std::string_view WithoutBlanksAround(std::string_view Line)

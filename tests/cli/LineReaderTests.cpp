@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +66,34 @@ TEST_F(PipeReader, ShortFirstLineIsNotHeldForAByteOrderMark)
     ASSERT_EQ(Reader.TryNext(Line), TLineReader::TResult::Line);
     EXPECT_EQ(Line.Text, "1");
     EXPECT_EQ(Reader.TryNext(Line), TLineReader::TResult::Wait);
+}
+
+// A line is blank when it holds nothing but spaces and tabs once its last
+// CR is dropped, also when its bytes come in several reads.
+TEST_F(PipeReader, BlankLinesAreThoseOfSpacesAndTabsBeforeALastCr)
+{
+    struct TCase {
+        std::vector<std::string> Parts; // sent one read at a time, then "\n"
+        bool Blank;
+    };
+    const TCase Cases[] = {
+        {{""}, true},        {{" "}, true},          {{"\t \r"}, true},     {{"\r"}, true},
+        {{" ", "\t", "\r"}, true}, {{"x\r"}, false}, {{" x \r"}, false}, {{"xy\r"}, false},
+        {{"x"}, false},      {{"\r\r"}, false},      {{"x", "\r"}, false}, {{" ", "x", " ", "\r"}, false},
+    };
+    for (const TCase& Case : Cases) {
+        TLineReader Reader(Fds[0], 90);
+        TInputLine Line;
+        std::string Shown;
+        for (const std::string& Part : Case.Parts) {
+            Send(Part);
+            Shown += Part;
+            EXPECT_EQ(Reader.TryNext(Line), TLineReader::TResult::Wait);
+        }
+        Send("\n");
+        ASSERT_EQ(Reader.TryNext(Line), TLineReader::TResult::Line);
+        EXPECT_EQ(Line.Blank, Case.Blank) << "[" << Shown << "]";
+    }
 }
 
 }

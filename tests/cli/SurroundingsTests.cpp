@@ -494,6 +494,29 @@ INSTANTIATE_TEST_SUITE_P(Surroundings, StreamedOutputCases,
                                            TStreamCase{"Socket", TOutputKind::Socket}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// With puzzles queued behind it, a known result still goes out at once,
+// not when a batch of the results after it is known: here the puzzle after
+// the first takes the plain search until its time limit, seconds later.
+TEST(Surroundings, ResultAheadOfASlowPuzzleIsNotHeldForIt)
+{
+    constexpr const char* Slow = "000000000000000000000000000000000000860000900000000000000000060009000000000000040";
+    constexpr int LimitSeconds = 2;
+    TPipe In, Out;
+    TChild Child({"--plain-search", "--no-steps", "--max-time", std::to_string(LimitSeconds)}, In.Read, Out.Write,
+                 -1);
+    In.CloseRead();
+    Out.CloseWrite();
+    const auto Sent = TClock::now();
+    ASSERT_TRUE(CliTest::WriteAll(In.Write, PuzzleLines(0, 1) + Slow + "\n" + PuzzleLines(1, 20)));
+    In.CloseWrite();
+    const std::string First = CliTest::ReadLinesFrom(Out.Read, 1, 30);
+    const auto Waited = TClock::now() - Sent;
+    EXPECT_EQ(First, SolutionLines(0, 1));
+    EXPECT_LT(Waited, std::chrono::seconds(LimitSeconds) / 2) << "the first result waited for the slow one";
+    EXPECT_EQ(CliTest::ReadAll(Out.Read), SolutionLines(1, 20)) << "the others, once the slow one gave up";
+    EXPECT_EQ(Child.Wait(30), 1);
+}
+
 // Standard output and standard error to one file (2>&1), or to one pipe:
 // results and diagnostics come in the order of the input, whether results
 // are sent in blocks or at once, and however many of them there are.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A grid whose Values are the digits of the lines; nothing else is set,
@@ -122,6 +125,30 @@ TEST(CheckSolution, JudgesTheGridThatTheSolveLeaves)
         for (int Y = 1; Y <= 9; ++Y)
             for (int X = 1; X <= 9; ++X)
                 ASSERT_NE(Solver->Grid()[X][Y].Value, 0) << Case.Name << " " << X << "," << Y;
+    }
+}
+
+// No solve writes a value past 9, but the check's rule holds for any
+// byte: no empty cell, no unit holding one value twice.
+TEST(CheckSolution, ValuesPastNineFollowTheSameRule)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<int, int>> Cells; // each set to 12
+        bool Passes;
+    };
+    const TCase Cases[] = {
+        {"one cell", {{5, 5}}, true},
+        {"twice in a row", {{1, 4}, {9, 4}}, false},
+        {"twice in a column", {{7, 1}, {7, 9}}, false},
+        {"twice in a block only", {{4, 4}, {5, 5}}, false},
+        {"apart", {{1, 1}, {5, 5}}, true},
+    };
+    for (const TCase& Case : Cases) {
+        TSudokuGrid Grid = GridOfValues(Samples::FacileSolution);
+        for (const auto& [X, Y] : Case.Cells)
+            Grid[X][Y].Value = 12;
+        EXPECT_EQ(TSudokuSolver::CheckGrid(Grid), Case.Passes) << Case.Name;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace {
 
 TDigitSet SetOf(unsigned Bits)
@@ -24,6 +26,8 @@ TEST(DigitBits, EverySetReadsAndWritesBack)
         Written[4] = true;
         DigitBits::Assign(Written, Bits);
         ASSERT_TRUE(Written == Set) << Bits;
+        ASSERT_EQ(DigitBits::Count(Bits), std::popcount(Bits)) << Bits;
+        ASSERT_EQ(DigitBits::IsSingle(Bits), std::popcount(Bits) == 1) << Bits;
         if (Bits != 0) {
             ASSERT_TRUE(Set[DigitBits::Lowest(Bits)]);
             ASSERT_TRUE(Set[DigitBits::Highest(Bits)]);

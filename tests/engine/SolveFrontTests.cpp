@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -213,6 +216,96 @@ TEST(SolveFront, TimeIsTheSolversReadingInSixtyFourBits)
         EXPECT_EQ(Run.Solver->MicroSeconds(), 5u);
         EXPECT_GE(Run.Outcome.MicroSeconds, static_cast<std::uint64_t>(Long));
         EXPECT_EQ(Run.Outcome.MicroSeconds % (std::uint64_t{1} << 32), 5u);
+    }
+}
+
+// Two runs of one puzzle came to the same thing: every field of the
+// outcome but the time, the live grid cell by cell, and every step's grid
+// and explanation.
+void ExpectSameRun(const TSolveRun& A, const TSolveRun& B, const std::string& Where)
+{
+    const TSolveOutcome& X = A.Outcome;
+    const TSolveOutcome& Y = B.Outcome;
+    EXPECT_EQ(X.Error, Y.Error) << Where;
+    EXPECT_EQ(X.Stopped, Y.Stopped) << Where;
+    EXPECT_EQ(X.Message, Y.Message) << Where;
+    EXPECT_EQ(X.Solved, Y.Solved) << Where;
+    EXPECT_EQ(X.DeductionSolveNeeded, Y.DeductionSolveNeeded) << Where;
+    EXPECT_EQ(X.CombinationSolveNeeded, Y.CombinationSolveNeeded) << Where;
+    EXPECT_EQ(X.Result, Y.Result) << Where;
+    EXPECT_EQ(X.SolutionCount, Y.SolutionCount) << Where;
+    ASSERT_EQ(X.StepCount, Y.StepCount) << Where;
+    ASSERT_EQ(A.Solver->ExplanationCount(), B.Solver->ExplanationCount()) << Where;
+    EXPECT_TRUE(A.Solver->Grid() == B.Solver->Grid()) << Where;
+    for (int K = 0; K < X.StepCount; ++K)
+        for (std::uint8_t Row = 1; Row <= 9; ++Row)
+            for (std::uint8_t Column = 1; Column <= 9; ++Column) {
+                ASSERT_EQ(A.Solver->GetStepValue(K, Column, Row), B.Solver->GetStepValue(K, Column, Row)) << Where;
+                ASSERT_EQ(A.Solver->GetStepCandidates(K, Column, Row), B.Solver->GetStepCandidates(K, Column, Row))
+                    << Where << " step " << K;
+            }
+    for (int K = 0; K < A.Solver->ExplanationCount(); ++K) {
+        const TStepExplanation& E = A.Solver->GetStepExplanation(K);
+        const TStepExplanation& F = B.Solver->GetStepExplanation(K);
+        EXPECT_TRUE(E.Kind == F.Kind && E.Placements == F.Placements && E.Removals == F.Removals &&
+                    E.CombinationRan == F.CombinationRan && E.Filled == F.Filled)
+            << Where << " explanation " << K;
+    }
+}
+
+// Puzzles that leave a solver in every kind of state: solved by deduction,
+// by the search, unsolved, refused for a repeated given part way through
+// the preparation, refused for its text (the grid then keeps nothing of
+// the puzzle before).
+const std::vector<Samples::TLines> MixedPuzzles = {
+    Samples::EscargotKZ, GridWith({{1, 1, 1}, {9, 9, 1}, {9, 8, 1}}), Samples::Facile, NoCandidateLeft,
+    {"12345678", "0"}, EmptyGrid, Samples::FacileSolution, Samples::EasterMonster, GridWith({{5, 9, 4}, {5, 1, 4}}),
+};
+
+// One solver carried through the puzzles, forwards then backwards, must
+// give each the run that a new solver gives it, under each set of options.
+TEST(SolveFront, AReusedSolverRunsAsANewOne)
+{
+    TSolveOptions Counted;
+    Counted.SolutionLimit = 3;
+    TSolveOptions Unexplained;
+    Unexplained.ExplainSteps = false;
+    const std::pair<const char*, TSolveOptions> OptionSets[] = {
+        {"defaults", {}}, {"no steps", NoSteps({})}, {"no deduction", Phases(false, true)},
+        {"deduction only", Phases(true, false)}, {"unexplained", Unexplained}, {"counted", Counted},
+    };
+    for (const auto& [Name, Options] : OptionSets) {
+        std::vector<size_t> Order(MixedPuzzles.size());
+        for (size_t I = 0; I < Order.size(); ++I)
+            Order[I] = I;
+        Order.insert(Order.end(), Order.rbegin(), Order.rend());
+        std::unique_ptr<TSudokuSolver> Reused;
+        for (const size_t I : Order) {
+            const TStringList Text(MixedPuzzles[I]);
+            TSolveRun Again = RunSolve(Text, Options, std::move(Reused));
+            ExpectSameRun(Again, RunSolve(Text, Options), std::string(Name) + ", puzzle " + std::to_string(I));
+            Reused = std::move(Again.Solver);
+        }
+    }
+}
+
+// A puzzle's givens, loaded without text, run as their nine lines of
+// digits do.
+TEST(SolveFront, GivensRunAsTheirLines)
+{
+    for (const Samples::TLines& Lines : MixedPuzzles) {
+        const TStringList Text(Lines);
+        TPuzzleGivens Givens{};
+        bool NineByNine = Lines.size() == 9;
+        for (size_t Y = 0; NineByNine && Y < 9; ++Y) {
+            NineByNine = Lines[Y].size() == 9;
+            for (size_t X = 0; NineByNine && X < 9; ++X)
+                Givens[9 * Y + X] = static_cast<std::uint8_t>(Lines[Y][X] - '0');
+        }
+        if (!NineByNine)
+            continue;
+        for (const TSolveOptions& Options : {TSolveOptions{}, NoSteps({}), Phases(false, true)})
+            ExpectSameRun(RunSolve(Givens, Options), RunSolve(Text, Options), Lines[0]);
     }
 }
 

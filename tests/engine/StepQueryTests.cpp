@@ -81,4 +81,28 @@ TEST(StepQueries, WithoutKeepStepEveryStepNumberReadsTheLiveGrid)
     EXPECT_LT(Solver->GetCandidates(2, 1).size(), 9u);
 }
 
+// The whole grid of a step holds what the cell queries read, with and
+// without steps kept, and refuses the same step numbers.
+TEST(StepQueries, StepGridIsWhatTheCellQueriesRead)
+{
+    for (const bool Keep : {true, false}) {
+        auto Solver = MakeLoadedSolver(Samples::EscargotKZ, Phases(true, true, Keep));
+        ASSERT_TRUE(Solver->Solve());
+        const int Steps = Keep ? Solver->StepCount() : 3;
+        for (int Step = 0; Step < Steps; ++Step) {
+            const TSudokuGrid& Grid = Solver->GetStepGrid(Step);
+            for (std::uint8_t Y = 1; Y <= 9; ++Y)
+                for (std::uint8_t X = 1; X <= 9; ++X) {
+                    ASSERT_EQ(Grid[X][Y].Value, Solver->GetStepValue(Step, X, Y)) << Step;
+                    ASSERT_EQ(TSudokuSolver::GridCandidates(Grid, X, Y), Solver->GetStepCandidates(Step, X, Y))
+                        << Step;
+                }
+        }
+    }
+    auto Solver = MakeLoadedSolver(Samples::Facile);
+    ASSERT_TRUE(Solver->Solve());
+    EXPECT_EQ(IndexErrorOf([&] { Solver->GetStepGrid(14); }), "Indice de liste hors limites (14)");
+    EXPECT_EQ(IndexErrorOf([&] { Solver->GetStepGrid(-1); }), "Indice de liste hors limites (-1)");
+}
+
 }
