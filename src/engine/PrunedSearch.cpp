@@ -417,7 +417,7 @@ bool TPrunedSearch::FilterByMatching(TState& S, int UnitNumber)
         for (int A = 0; A < Open; ++A)
             Reach[static_cast<size_t>(A)] = static_cast<std::uint16_t>(
                 Reach[static_cast<size_t>(A)] |
-                (Reach[static_cast<size_t>(K)] & (0u - (Reach[static_cast<size_t>(A)] >> K & 1u))));
+                (Reach[static_cast<size_t>(K)] & (0u - (static_cast<unsigned>(Reach[static_cast<size_t>(A)]) >> K & 1u))));
     // Cell A may take B's digit when B can move on without it: around a
     // cycle back to A, or down a chain to a cell that takes a spare digit.
     // A spare digit itself A may always take.
@@ -429,7 +429,7 @@ bool TPrunedSearch::FilterByMatching(TState& S, int UnitNumber)
         auto Allowed = static_cast<std::uint16_t>(Mine[static_cast<size_t>(A)] | Spare);
         for (std::uint16_t R = Reach[static_cast<size_t>(A)]; R != 0; R &= R - 1) {
             const int B = std::countr_zero(R);
-            const unsigned Moves = (Reach[static_cast<size_t>(B)] >> A | Escapes >> B) & 1u;
+            const unsigned Moves = (static_cast<unsigned>(Reach[static_cast<size_t>(B)]) >> A | static_cast<unsigned>(Escapes) >> B) & 1u;
             Allowed = static_cast<std::uint16_t>(Allowed | (Mine[static_cast<size_t>(B)] & (0u - Moves)));
         }
         const auto Gone = static_cast<std::uint16_t>(Domain[static_cast<size_t>(A)] & ~Allowed);

@@ -8,7 +8,8 @@
 // search needs millions of nodes for. Where both can run, they take turns,
 // each from the start with four times the nodes of its last turn, so that a
 // problem costs at most a few times what the better of the two needs. Where
-// settled cells repeat a digit, only the second applies.
+// settled cells repeat a digit, only the second applies, as it always did:
+// a light search in list order first, then all its rules.
 
 #include "BandSearch.h"
 #include "DigitBits.h"
@@ -81,19 +82,17 @@ TAnswer TakeTurns(TBand&& Band, TMasks&& Masks)
 
 using TPoller = void (*)(void*);
 
-// The first assignment in list order, into Result; Budget as for
-// TBandSearch::FindFirst.
+// The first assignment in list order, into Result. A test's Budget, when
+// not negative, replaces each search's own for its search in list order.
 bool FindFirst(const TProblem& P, int Budget, TPoller Poll, void* Context, std::array<std::uint8_t, 81>& Result)
 {
     TBandSearch Band;
     TPrunedSearch Masks;
     Masks.SetPoll(Poll, Context);
     if (!Band.Load(P.Settled, P.Domain)) {
-        // Settled cells that repeat a digit: those states are most often
-        // refuted by the rules alone, which a search in list order would
-        // only put off.
+        // Settled cells that repeat a digit: the search on digit masks alone.
         LoadDigitMasks(Masks, P);
-        const bool Found = Masks.FindFirst(Budget == TBandSearch::FixedOrderBudget ? 0 : Budget);
+        const bool Found = Masks.FindFirst(Budget >= 0 ? Budget : TPrunedSearch::FixedOrderBudget);
         Result = Masks.Result();
         return Found;
     }
@@ -101,7 +100,7 @@ bool FindFirst(const TProblem& P, int Budget, TPoller Poll, void* Context, std::
     bool MasksLoaded = false;
     return TakeTurns<bool>(
         [&](std::uint64_t Nodes) -> std::optional<bool> {
-            const int R = Band.FindFirstWithin(Budget, Nodes);
+            const int R = Band.FindFirstWithin(Budget >= 0 ? Budget : TBandSearch::FixedOrderBudget, Nodes);
             if (R < 0)
                 return std::nullopt;
             Result = Band.Result();
@@ -137,10 +136,9 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
         P.Settled[Cell] = 0;
         P.Domain[Cell] = DomainOf(P.Held, N->X, N->Y, static_cast<std::uint16_t>(DigitBits::Of(N->Cell->Candidates)));
     }
-    const int Budget = FSolver.FixedOrderBudget >= 0 ? FSolver.FixedOrderBudget : TBandSearch::FixedOrderBudget;
     const TPoller Poll = FPolling ? TPoller([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }) : nullptr;
     std::array<std::uint8_t, 81> Result{};
-    if (!FindFirst(P, Budget, Poll, this, Result))
+    if (!FindFirst(P, FSolver.FixedOrderBudget, Poll, this, Result))
         return false;
     for (TOpenCell* N = Node; N != nullptr; N = N->Next)
         N->Cell->Value = Result[static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y))];
