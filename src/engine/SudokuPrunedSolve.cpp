@@ -64,7 +64,7 @@ void LoadDigitMasks(TPrunedSearch& Search, const TProblem& P)
 // The nodes of the band search's first turn, and how many of its nodes one
 // node of the search on digit masks is worth (about the ratio of their
 // times a node).
-constexpr std::uint64_t FirstTurnNodes = 2000;
+constexpr std::uint64_t FirstTurnNodes = 1000;
 constexpr std::uint64_t NodeWorth = 4;
 
 // Runs Band and Masks in turns: Band(Nodes) and Masks(Nodes) give the
