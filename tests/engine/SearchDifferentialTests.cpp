@@ -13,7 +13,8 @@
 //
 // The puzzles the pruned search was once slowest on, where the plain search
 // mostly reaches its limit, are also checked without it: the slowest that
-// bench/hunt_slow_puzzles found (bench/data/slow.txt), and generated
+// bench/hunt_slow_puzzles found (bench/data/slow.txt, and
+// bench/data/band-search-slow.txt for the band search alone), and generated
 // puzzles whose givens lie in one band or one stack, with a completion or
 // without one. There the default search must agree with its completion
 // tests run alone, and, without deduction, with the count: solved exactly
@@ -348,15 +349,21 @@ void CrossCheck(const std::string& Puzzle, const char* Source, TCrossTally& Tall
 
 TEST(SearchDifferential, HuntersPuzzlesAndGivensInOneBandOrStack)
 {
-    const auto Slow = ReadPuzzleLines(ORVI_BENCH_DATA_DIR "/slow.txt", GeneratedCases);
-    ASSERT_FALSE(Slow.empty());
     TTally Tally;
     TCrossTally Cross;
-    for (const auto& P : Slow) {
-        Compare(P, "slow.txt", Tally);
-        CrossCheck(P, "slow.txt", Cross);
-        if (HasFatalFailure())
-            return;
+    std::uint64_t Hunted = 0;
+    // The hunter's slowest for the search of today, and those it found
+    // against the band search alone.
+    for (const char* File : {"slow.txt", "band-search-slow.txt"}) {
+        const auto Slow = ReadPuzzleLines(std::string(ORVI_BENCH_DATA_DIR "/") + File, GeneratedCases);
+        ASSERT_FALSE(Slow.empty()) << File;
+        Hunted += Slow.size();
+        for (const auto& P : Slow) {
+            Compare(P, File, Tally);
+            CrossCheck(P, File, Cross);
+            if (HasFatalFailure())
+                return;
+        }
     }
     const auto Grids = ReadPuzzleLines(ORVI_TEST_DATA_DIR "/qqwing-expert-1000.solutions.txt", 1000);
     ASSERT_FALSE(Grids.empty());
@@ -403,7 +410,7 @@ TEST(SearchDifferential, HuntersPuzzlesAndGivensInOneBandOrStack)
     EXPECT_GT(Cross.Repeats, 0u);
     std::printf("%llu hunter's and %llu generated puzzles (%llu without completion): %llu solves solved, %llu not, "
                 "%llu repeating a digit; %llu also compared with the plain search\n",
-                static_cast<unsigned long long>(Slow.size()), static_cast<unsigned long long>(Cases),
+                static_cast<unsigned long long>(Hunted), static_cast<unsigned long long>(Cases),
                 static_cast<unsigned long long>(WithoutCompletion), static_cast<unsigned long long>(Cross.Solved),
                 static_cast<unsigned long long>(Cross.Unsolved), static_cast<unsigned long long>(Cross.Repeats),
                 static_cast<unsigned long long>(Tally.Compared));
