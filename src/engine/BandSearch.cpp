@@ -116,20 +116,13 @@ inline uint32_t RowSingles(uint32_t A)
            (IsSingle[A >> 18] ? A & 0x7FC0000 : 0);
 }
 
-// A block's nine cells of a band, gathered into 9 bits.
-inline uint32_t BlockBits(uint32_t A, int Block)
-{
-    const uint32_t B = A >> (3 * Block);
-    return (B & 7) | (B >> 6 & 070) | (B >> 12 & 0700);
-}
-
 // The cells of a band that are a digit's only place in their block.
 inline uint32_t BlockSingles(uint32_t A)
 {
     uint32_t Must = 0;
-    for (int K = 0; K < 3; ++K)
-        if (IsSingle[BlockBits(A, K)])
-            Must |= A & BlockCells << (3 * K);
+    for (int K = 0; K < 9; K += 3)
+        if (const uint32_t V = A & BlockCells << K; V != 0 && (V & (V - 1)) == 0)
+            Must |= V;
     return Must;
 }
 
