@@ -83,8 +83,8 @@ public:
     // The same result as SolveByCombination(Node), by the pruned search:
     // on success every open cell from Node on holds its digit, else each
     // keeps Value 0; the tables and the candidates are left unchanged. The
-    // solver's FixedOrderBudget, when not negative, replaces the search's
-    // own (see TPrunedSearch::FindFirst).
+    // solver's FixedOrderBudget, when not negative, replaces each search's
+    // own (see TBandSearch::FindFirst and TPrunedSearch::FindFirst).
     bool SolveByPrunedSearch(TOpenCell* Node);
 
     // The stop flag and the node limit of a test (TStopCountdown):
