@@ -100,20 +100,17 @@ inline uint32_t ColumnsTwiceOf(uint32_t A)
     return (R0 & R1) | (R0 & R2) | (R1 & R2);
 }
 
-constexpr std::array<bool, 512> MakeSingle()
-{
-    std::array<bool, 512> Table{};
-    for (unsigned V = 1; V < 512; V <<= 1)
-        Table[V] = true;
-    return Table;
-}
-constexpr std::array<bool, 512> IsSingle = MakeSingle();
+// Whether a set of cells holds exactly one.
+inline bool OnlyOne(uint32_t V) { return V != 0 && (V & (V - 1)) == 0; }
 
 // The cells of a band that are a digit's only place in their row.
 inline uint32_t RowSingles(uint32_t A)
 {
-    return (IsSingle[A & 0x1FF] ? A & 0x1FF : 0) | (IsSingle[A >> 9 & 0x1FF] ? A & 0x3FE00 : 0) |
-           (IsSingle[A >> 18] ? A & 0x7FC0000 : 0);
+    uint32_t Must = 0;
+    for (int R = 0; R < 27; R += 9)
+        if (const uint32_t V = A & RowCells << R; OnlyOne(V))
+            Must |= V;
+    return Must;
 }
 
 // The cells of a band that are a digit's only place in their block.
@@ -121,7 +118,7 @@ inline uint32_t BlockSingles(uint32_t A)
 {
     uint32_t Must = 0;
     for (int K = 0; K < 9; K += 3)
-        if (const uint32_t V = A & BlockCells << K; V != 0 && (V & (V - 1)) == 0)
+        if (const uint32_t V = A & BlockCells << K; OnlyOne(V))
             Must |= V;
     return Must;
 }
@@ -153,9 +150,8 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
         }
         const int D = Settled[C] - 1;
         const auto Mask = static_cast<std::uint16_t>(1u << D);
-        const size_t Units[3] = {static_cast<size_t>(Cell / 9), static_cast<size_t>(9 + Cell % 9),
-                                 static_cast<size_t>(18 + 3 * (Cell / 27) + Cell % 9 / 3)};
-        for (const size_t U : Units) {
+        for (uint32_t Units = CellUnits(Band, Cell % 27); Units != 0; Units &= Units - 1) {
+            const auto U = static_cast<size_t>(std::countr_zero(Units));
             if ((Held[U] & Mask) != 0)
                 return false;
             Held[U] = static_cast<std::uint16_t>(Held[U] | Mask);
@@ -483,14 +479,10 @@ bool TBandSearch::Probe()
         for (int D = 0; D < Known; ++D) {
             if ((Root.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u) == 0)
                 continue;
-            if (Branch(0, Band, Bit, D)) {
-                FFound = 0;
-                const std::uint64_t Found = FindAnyCompletion();
-                if (Found == 1) {
-                    Root = FStack[1];
-                    Replaced = true;
-                    break;
-                }
+            if (Branch(0, Band, Bit, D) && FindAnyCompletion() == 1) {
+                Root = FStack[1];
+                Replaced = true;
+                break;
             }
             // No completion with this digit here: it goes, and what follows
             // from that is propagated. The known assignment still holds.
