@@ -765,7 +765,7 @@ std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
         // A light search that finds completions goes on: its budget counts
         // the nodes since the last one.
         if (!FStrong && FNodeBudget != ~std::uint64_t{0})
-            FNodeBudget = std::min(FNodes + LightNodes, FNodeCap);
+            FNodeBudget = FNodes + LightNodes;
         return 1;
     }
     std::uint64_t Found = 0;
@@ -909,15 +909,13 @@ bool TPrunedSearch::FindFirst(int Budget)
     // the cost of few nodes; only when they take more are the bands and the
     // subsets of units worth their cost at every node. Without the search
     // in list order (a test's budget of 0), all of it from the root.
-    FNodeBudget = std::min(LightNodes, FNodeCap);
+    FNodeBudget = LightNodes;
     try {
         if (Budget > 0)
             return FindFirstWith(Budget, false);
     } catch (const TOutOfBudget&) {
-        if (FNodes >= FNodeCap)
-            throw;
     }
-    FNodeBudget = FNodeCap;
+    FNodeBudget = ~std::uint64_t{0};
     return FindFirstWith(Budget, true);
 }
 
@@ -947,29 +945,23 @@ bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
 
 int TPrunedSearch::FindFirstWithin(std::uint64_t NodeLimit)
 {
-    FNodeCap = NodeLimit;
-    int Found = -1;
     FNodes = 0;
     FNodeBudget = NodeLimit;
     try {
-        Found = FindFirstWith(0, true) ? 1 : 0;
+        return FindFirstWith(0, true) ? 1 : 0;
     } catch (const TOutOfBudget&) {
+        return -1;
     }
-    FNodeCap = ~std::uint64_t{0};
-    return Found;
 }
 
 bool TPrunedSearch::CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count)
 {
     FNodes = 0;
     FNodeBudget = NodeLimit;
-    FNodeCap = NodeLimit;
     try {
         Count = Limit != 0 && StartAtRoot(false, true) ? SearchAll(0, Limit) : 0;
-        FNodeCap = ~std::uint64_t{0};
         return true;
     } catch (const TOutOfBudget&) {
-        FNodeCap = ~std::uint64_t{0};
         return false;
     }
 }

@@ -82,10 +82,10 @@ public:
     bool FindFirst(int Budget = FixedOrderBudget);
     // The number of assignments, counted up to Limit (at least 1).
     std::uint64_t Count(std::uint64_t Limit);
-    // The same two giving up after NodeLimit nodes: FindFirstWithin gives
-    // 1 or 0 as FindFirst() would give true or false, -1 when it gave up;
-    // CountWithin (all the rules from the root) gives false when it gave
-    // up, else true with the count in Count.
+    // The same two with all the rules from the root, giving up after
+    // NodeLimit nodes: FindFirstWithin gives 1 or 0 as FindFirst(0) gives
+    // true or false, -1 when it gave up; CountWithin gives false when it
+    // gave up, else true with the count in Count.
     int FindFirstWithin(std::uint64_t NodeLimit);
     bool CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count);
 
@@ -211,7 +211,6 @@ private:
     bool FRecord = true;
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeBudget = ~std::uint64_t{0};
-    std::uint64_t FNodeCap = ~std::uint64_t{0}; // no budget goes past this
     TPoll FPoll = nullptr;
     void* FPollContext = nullptr;
 };
