@@ -559,7 +559,7 @@ bool TPrunedSearch::CheckBand(TState& S, int Band)
     return true;
 }
 
-bool TPrunedSearch::CheckDigits(const TState& S, bool Matching)
+bool TPrunedSearch::CheckDigits(TState& S, bool Matching)
 {
     // Each digit is placed as often in the rows as in the columns and in
     // the blocks: at least as often as the units of any kind that need it,
@@ -579,27 +579,72 @@ bool TPrunedSearch::CheckDigits(const TState& S, bool Matching)
             return false;
         }
     }
-    std::array<std::uint16_t, 27> Forced = Need;
+    // Each digit's count: at least Least[d], the most units of one kind
+    // that need it, at most Most[d], the fewest of one kind where it can go.
+    std::array<std::array<int, 3>, 9> Must{}, May{};
+    std::array<int, 9> Least{}, Most{};
+    int SumLeast = 0, SumMost = 0;
     for (int D = 0; D < 9; ++D) {
-        int Must[3] = {0, 0, 0}, May[3] = {0, 0, 0};
         for (int U = 0; U < 27; ++U) {
-            Must[U / 9] += Need[static_cast<size_t>(U)] >> D & 1;
-            May[U / 9] += All[static_cast<size_t>(U)] >> D & 1;
+            Must[static_cast<size_t>(D)][static_cast<size_t>(U / 9)] += Need[static_cast<size_t>(U)] >> D & 1;
+            May[static_cast<size_t>(D)][static_cast<size_t>(U / 9)] += All[static_cast<size_t>(U)] >> D & 1;
         }
-        const int Least = std::max({Must[0], Must[1], Must[2]});
-        if (Least > std::min({May[0], May[1], May[2]})) {
+        const auto& Mu = Must[static_cast<size_t>(D)];
+        const auto& Ma = May[static_cast<size_t>(D)];
+        Least[static_cast<size_t>(D)] = std::max({Mu[0], Mu[1], Mu[2]});
+        Most[static_cast<size_t>(D)] = std::min({Ma[0], Ma[1], Ma[2]});
+        if (Least[static_cast<size_t>(D)] > Most[static_cast<size_t>(D)]) {
             FConflict = AllUnits;
             return false;
         }
-        for (int Kind = 0; Kind < 3; ++Kind)
-            if (May[Kind] == Least)
-                for (int U = 9 * Kind; U < 9 * Kind + 9; ++U)
-                    Forced[static_cast<size_t>(U)] |= static_cast<std::uint16_t>(All[static_cast<size_t>(U)] & (1u << D));
+        SumLeast += Least[static_cast<size_t>(D)];
+        SumMost += Most[static_cast<size_t>(D)];
     }
+    // Every open cell takes one digit: the counts add up to the open cells.
+    // Where every unit has as many free digits as open cells, each count is
+    // already fixed; elsewhere this ties the digits together: a unit with a
+    // spare digit leaves one unused, and the rows, the columns and the
+    // blocks must leave the same digits unused as often.
+    if (!FRegular) {
+        if (SumLeast > FOpenCount || SumMost < FOpenCount) {
+            FConflict = AllUnits;
+            return false;
+        }
+        for (int D = 0; D < 9; ++D) {
+            auto& L = Least[static_cast<size_t>(D)];
+            auto& M = Most[static_cast<size_t>(D)];
+            const int Low = FOpenCount - (SumMost - M), High = FOpenCount - (SumLeast - L);
+            L = std::max(L, Low);
+            M = std::min(M, High);
+        }
+    }
+    std::array<std::uint16_t, 27> Forced = Need;
+    std::array<std::uint16_t, 27> Unused{};
+    for (int D = 0; D < 9; ++D)
+        for (int Kind = 0; Kind < 3; ++Kind) {
+            const auto Bit = static_cast<std::uint16_t>(1u << D);
+            const int Mu = Must[static_cast<size_t>(D)][static_cast<size_t>(Kind)];
+            const int Ma = May[static_cast<size_t>(D)][static_cast<size_t>(Kind)];
+            if (Ma == Least[static_cast<size_t>(D)])
+                for (int U = 9 * Kind; U < 9 * Kind + 9; ++U)
+                    Forced[static_cast<size_t>(U)] |= static_cast<std::uint16_t>(All[static_cast<size_t>(U)] & Bit);
+            // As many units of the kind need it as it can take: the others
+            // of the kind leave it unused.
+            if (Mu == Most[static_cast<size_t>(D)] && Ma > Mu)
+                for (int U = 9 * Kind; U < 9 * Kind + 9; ++U)
+                    Unused[static_cast<size_t>(U)] |= static_cast<std::uint16_t>(All[static_cast<size_t>(U)] & ~Need[static_cast<size_t>(U)] & Bit);
+        }
     for (int U = 0; U < 27; ++U)
         if (BitCount[Forced[static_cast<size_t>(U)]] > FUnits[static_cast<size_t>(U)].Size) {
             FConflict = 1u << U;
             return false;
+        }
+    for (int U = 0; U < 27; ++U)
+        if (const std::uint16_t Gone = Unused[static_cast<size_t>(U)]; Gone != 0) {
+            const TUnit& Unit = FUnits[static_cast<size_t>(U)];
+            for (int K = 0; K < Unit.Size; ++K)
+                if ((S.Domain[Unit.Cells[K]] & Assigned) == 0 && !Remove(S, Unit.Cells[K], Gone))
+                    return false;
         }
     if (!Matching)
         return true;
@@ -702,9 +747,39 @@ TPrunedSearch::TChoice TPrunedSearch::MostConstrained(const TState& S) const
             }
         }
     }
-    if (BestCount <= 2)
-        return Best;
     if (Best.Cell < 0)
+        return Best;
+    // Where settled cells repeat a digit, a unit with one free digit more
+    // than it has open cells leaves exactly one of them unused: branching
+    // on which one makes the unit like the others (each digit it keeps has
+    // to go in), and the count of each digit over the units of every kind
+    // then ties the choices of the units together. Those that can leave
+    // fewest digits unused go first, before any cell.
+    if (!FRegular && FStrong) {
+        TChoice Spare;
+        int Fewest = 10;
+        for (int U = 0; U < 27; ++U) {
+            const TUnit& Unit = FUnits[static_cast<size_t>(U)];
+            if (Unit.Exact)
+                continue;
+            std::uint16_t All = 0;
+            for (int K = 0; K < Unit.Size; ++K)
+                All |= S.Domain[Unit.Cells[K]];
+            All &= Digits;
+            std::uint16_t Need = 0;
+            if (BitCount[All] != Unit.Size + 1 || !Needed(S, U, All, Need))
+                continue;
+            const auto Can = static_cast<std::uint16_t>(All & ~Need);
+            if (BitCount[Can] < Fewest) {
+                Fewest = BitCount[Can];
+                Spare.Spare = U;
+                Spare.SpareDigits = Can;
+            }
+        }
+        if (Spare.Spare >= 0)
+            return Spare;
+    }
+    if (BestCount <= 2)
         return Best;
     // No cell with two digits: a digit with two places in a unit that
     // needs it is a smaller choice.
@@ -755,11 +830,26 @@ bool TPrunedSearch::Place(TState& S, int Cell, std::uint16_t Bit)
     return Assign(S, Cell, Bit) && Propagate(S);
 }
 
+bool TPrunedSearch::LeaveUnused(TState& S, int UnitNumber, std::uint16_t Bit)
+{
+    // A fresh start of the propagation, as Place makes.
+    FQueueSize = 0;
+    FDirty = 0;
+    FDirtyBands = 0;
+    FDirtyHall = 0;
+    FFishDone = false;
+    const TUnit& Unit = FUnits[static_cast<size_t>(UnitNumber)];
+    for (int K = 0; K < Unit.Size; ++K)
+        if (!Remove(S, Unit.Cells[K], Bit))
+            return false;
+    return Propagate(S);
+}
+
 std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
 {
     const TState& S = FStack[static_cast<size_t>(Depth)];
     const TChoice Choice = MostConstrained(S);
-    if (Choice.Cell < 0 && Choice.PlaceCount == 0) {
+    if (Choice.Cell < 0 && Choice.PlaceCount == 0 && Choice.Spare < 0) {
         if (FRecord)
             Record(S);
         // A light search that finds completions goes on: its budget counts
@@ -779,7 +869,18 @@ std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
             Bump();
         return Found >= Limit;
     };
-    if (Choice.Cell >= 0) {
+    if (Choice.Spare >= 0) {
+        for (std::uint16_t Left = Choice.SpareDigits; Left != 0; Left &= Left - 1) {
+            Poll();
+            Child = S;
+            if (LeaveUnused(Child, Choice.Spare, static_cast<std::uint16_t>(Left & (0u - Left))))
+                Found += SearchAll(Depth + 1, Limit - Found);
+            else
+                Bump();
+            if (Found >= Limit)
+                break;
+        }
+    } else if (Choice.Cell >= 0) {
         for (std::uint16_t Left = S.Domain[static_cast<size_t>(Choice.Cell)]; Left != 0; Left &= Left - 1)
             if (Branch(Choice.Cell, static_cast<std::uint16_t>(Left & (0u - Left))))
                 break;
@@ -899,7 +1000,7 @@ bool TPrunedSearch::StartAtRoot(bool Record, bool Strong)
     // where deduction settled a digit twice and left no assignment. Where
     // every unit has as many free digits as open cells, every unit that
     // can take a digit needs it, and the count finds nothing at the root.
-    return Propagate(Root) && (Strong || FRegular || CheckDigits(Root, false));
+    return Propagate(Root) && (Strong || FRegular || (CheckDigits(Root, false) && Propagate(Root)));
 }
 
 bool TPrunedSearch::FindFirst(int Budget)
@@ -908,10 +1009,13 @@ bool TPrunedSearch::FindFirst(int Budget)
     // Most puzzles end with the propagation over cells and units alone, at
     // the cost of few nodes; only when they take more are the bands and the
     // subsets of units worth their cost at every node. Without the search
-    // in list order (a test's budget of 0), all of it from the root.
+    // in list order (a test's budget of 0), all of it from the root; and so
+    // where settled cells repeat a digit: there the light search nearly
+    // always runs out of nodes before the rules over units with a spare
+    // digit, at work only with all of it, refute the state in a few dozen.
     FNodeBudget = LightNodes;
     try {
-        if (Budget > 0)
+        if (Budget > 0 && FRegular)
             return FindFirstWith(Budget, false);
     } catch (const TOutOfBudget&) {
     }

@@ -26,7 +26,17 @@
 //   through it (locked candidates, from the block to the line and from the
 //   line to the block); and across the three lines and three blocks of a
 //   band, each digit must find distinct blocks for the lines that need it
-//   and distinct lines for the blocks that need it, or the branch ends.
+//   and distinct lines for the blocks that need it, or the branch ends;
+// - counts: each digit goes into as many rows as columns and blocks, at
+//   least as often as the units of one kind that need it and at most as
+//   often as those of one kind where it can go, and all the counts add up
+//   to the open cells. Where settled cells repeat a digit, the last ties
+//   the digits together: a digit that must be placed as often as the units
+//   of one kind can take it goes into each of them, and one that the units
+//   needing it already place as often as it can be placed leaves the
+//   others of their kind.
+// Where settled cells repeat a digit, the search branches first on the
+// digit that a unit with one free digit more than open cells leaves unused.
 //
 // Nothing is allocated: the states of every level live in the object, which
 // lives on the caller's stack. The search never touches the grid or the
@@ -98,6 +108,10 @@ public:
     // puzzle with one solution, few enough that a puzzle with many costs
     // little before the tests start.
     static constexpr int FixedOrderBudget = 200;
+    // The same where settled cells repeat a digit: the search in list
+    // order, then with all the rules at every node, costs more a node, and
+    // the states that have an assignment mostly find it in a few dozen.
+    static constexpr int IrregularFixedOrderBudget = 40;
     // The nodes of a search with the propagation over cells and units
     // alone without finding a completion, before it starts again with all
     // of it.
@@ -128,6 +142,10 @@ private:
         std::uint16_t Bit = 0;   // with Cell < 0: the digit
         std::uint8_t Places[9];  // with Cell < 0: its places in the unit
         int PlaceCount = 0;
+        // Or a unit with one digit more than open cells, and the digits
+        // that it may leave unused: one of them is, and the others are used.
+        int Spare = -1;
+        std::uint16_t SpareDigits = 0;
     };
 
     // Resets the search and propagates the problem's own singles into
@@ -143,7 +161,7 @@ private:
     bool CheckUnits(TState& S);
     // Each digit's count over the rows, the columns and the blocks, and,
     // with Matching, the rows and columns that need it matched.
-    bool CheckDigits(const TState& S, bool Matching);
+    bool CheckDigits(TState& S, bool Matching);
     // Takes from the open cells of a unit the digits that no matching of
     // its cells to distinct digits gives them.
     bool FilterByMatching(TState& S, int Unit);
@@ -154,6 +172,9 @@ private:
     bool Needed(const TState& S, int Unit, std::uint16_t All, std::uint16_t& Need) const;
     // Gives Cell the digit Bit in S and propagates; false on a contradiction.
     bool Place(TState& S, int Cell, std::uint16_t Bit);
+    // Takes Bit from the open cells of Unit and propagates; false on a
+    // contradiction.
+    bool LeaveUnused(TState& S, int Unit, std::uint16_t Bit);
     TChoice MostConstrained(const TState& S) const;
     // Adds the last contradiction to the weights of its units.
     void Bump();

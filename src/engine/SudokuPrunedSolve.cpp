@@ -92,7 +92,7 @@ bool FindFirst(const TProblem& P, int Budget, TPoller Poll, void* Context, std::
     if (!Band.Load(P.Settled, P.Domain)) {
         // Settled cells that repeat a digit: the search on digit masks alone.
         LoadDigitMasks(Masks, P);
-        const bool Found = Masks.FindFirst(Budget >= 0 ? Budget : TPrunedSearch::FixedOrderBudget);
+        const bool Found = Masks.FindFirst(Budget >= 0 ? Budget : TPrunedSearch::IrregularFixedOrderBudget);
         Result = Masks.Result();
         return Found;
     }
