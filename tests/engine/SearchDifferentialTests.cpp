@@ -417,3 +417,54 @@ TEST(SearchDifferential, HuntersPuzzlesAndGivensInOneBandOrStack)
 }
 
 }
+
+namespace {
+
+// Where deduction settles one digit twice in a unit, the search on digit
+// masks runs alone, with rules of its own for the units that then have a
+// spare digit: neighbours of the hunter's slowest puzzles of that kind (a
+// given emptied, added or changed, a few times over, never one that repeats
+// a digit) meet many such states, with and without an assignment.
+TEST(SearchDifferential, NeighboursOfHuntedPuzzlesWhereDeductionRepeatsADigit)
+{
+    std::vector<std::string> Seeds;
+    for (const auto& P : ReadPuzzleLines(ORVI_BENCH_DATA_DIR "/slow.txt", 1000)) {
+        const TSolveRun Run = RunSolve(TStringList(Split(P)), Phases(true, true, false));
+        if (!Run.Outcome.Error && RepeatsADigit(*Run.Solver))
+            Seeds.push_back(P);
+    }
+    ASSERT_FALSE(Seeds.empty());
+    std::mt19937 Random(static_cast<std::mt19937::result_type>(EnvNumber("ORVI_DIFFERENTIAL_SEED", 20261224)));
+    const std::uint64_t Cases = std::max<std::uint64_t>(GeneratedCases / 10, 30);
+    TTally Tally;
+    TCrossTally Cross;
+    std::uint64_t Repeating = 0;
+    for (std::uint64_t N = 0; N < Cases; ++N) {
+        std::string P = Seeds[Random() % Seeds.size()];
+        for (std::uint64_t Change = 1 + Random() % 3; Change > 0; --Change) {
+            const size_t I = Random() % 81;
+            const auto D = static_cast<char>(Random() % 4 == 0 ? '0' : '1' + Random() % 9);
+            if (D == '0' || !Clashes(P, I, D))
+                P[I] = D;
+        }
+        const TSolveRun Run = RunSolve(TStringList(Split(P)), Phases(true, true, false));
+        if (Run.Outcome.Error || !RepeatsADigit(*Run.Solver))
+            continue;
+        ++Repeating;
+        Compare(P, "neighbour of a hunted puzzle", Tally);
+        CrossCheck(P, "neighbour of a hunted puzzle", Cross);
+        if (HasFatalFailure())
+            return;
+    }
+    // Many neighbours still repeat a digit, and the plain search finishes
+    // on some of them (it is not compared where it stops: most refutations
+    // take it more than its limit).
+    EXPECT_GT(Repeating, Cases / 4);
+    EXPECT_GT(Tally.ComparedWithDeduction, Repeating / 8);
+    std::printf("%llu neighbours repeating a digit after deduction, %llu compared with the plain search with "
+                "deduction (it stopped on %llu solves)\n",
+                static_cast<unsigned long long>(Repeating), static_cast<unsigned long long>(Tally.ComparedWithDeduction),
+                static_cast<unsigned long long>(Tally.PlainStopped));
+}
+
+}
