@@ -19,7 +19,8 @@
 // without one. There the default search must agree with its completion
 // tests run alone, and, without deduction, with the count: solved exactly
 // when the givens have a solution, and no smaller digit in any cell, in
-// list order, with a completion.
+// list order, with a completion. Neighbours of the hunted puzzles where
+// deduction settles a digit twice in a unit are compared both ways.
 //
 // ORVI_DIFFERENTIAL_CASES sets the number of generated cases (default
 // 3000), and caps the puzzles taken from each file: valgrind runs this
