@@ -135,38 +135,58 @@ constexpr uint32_t StackUnits[3] = {7u << 9 | 0x49u << 18, 7u << 12 | 0x92u << 1
 
 bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain)
 {
-    std::array<std::uint16_t, 27> Held{};
+    // The digits that the settled cells of each row, column and block hold.
+    std::array<std::uint16_t, 9> RowHeld{}, ColumnHeld{}, BlockHeld{};
     TBoard Root{};
-    for (int Cell = 0; Cell < 81; ++Cell) {
-        const auto C = static_cast<size_t>(Cell);
-        const int Band = Cell / 27;
-        const uint32_t Bit = 1u << (Cell % 27);
-        FOpen[C] = Settled[C] == 0;
-        if (FOpen[C]) {
-            Root.Open[static_cast<size_t>(Band)] |= Bit;
-            for (unsigned M = Domain[C] & 0x1FFu; M != 0; M &= M - 1)
-                Root.Places[static_cast<size_t>(3 * std::countr_zero(M) + Band)] |= Bit;
-            continue;
-        }
-        const int D = Settled[C] - 1;
-        const auto Mask = static_cast<std::uint16_t>(1u << D);
-        for (uint32_t Units = CellUnits(Band, Cell % 27); Units != 0; Units &= Units - 1) {
-            const auto U = static_cast<size_t>(std::countr_zero(Units));
-            if ((Held[U] & Mask) != 0)
-                return false;
-            Held[U] = static_cast<std::uint16_t>(Held[U] | Mask);
-        }
-        Root.Places[static_cast<size_t>(3 * D + Band)] |= Bit;
+    for (int Band = 0; Band < 3; ++Band) {
+        std::array<uint32_t, 9> Places{}; // this band's, by digit
+        uint32_t Open = 0;
+        for (int Row = 0; Row < 3; ++Row)
+            for (int Column = 0; Column < 9; ++Column) {
+                const int Bit = 9 * Row + Column;
+                const auto C = static_cast<size_t>(27 * Band + Bit);
+                const uint32_t Cell = 1u << Bit;
+                FOpen[C] = Settled[C] == 0;
+                if (FOpen[C]) {
+                    Open |= Cell;
+                    for (unsigned Digits = Domain[C] & 0x1FFu; Digits != 0; Digits &= Digits - 1)
+                        Places[static_cast<size_t>(std::countr_zero(Digits))] |= Cell;
+                    continue;
+                }
+                const auto D = static_cast<size_t>(Settled[C] - 1);
+                const auto Mask = static_cast<std::uint16_t>(1u << D);
+                auto& InRow = RowHeld[static_cast<size_t>(3 * Band + Row)];
+                auto& InColumn = ColumnHeld[static_cast<size_t>(Column)];
+                auto& InBlock = BlockHeld[static_cast<size_t>(3 * Band + Column / 3)];
+                if (((InRow | InColumn | InBlock) & Mask) != 0)
+                    return false;
+                InRow = static_cast<std::uint16_t>(InRow | Mask);
+                InColumn = static_cast<std::uint16_t>(InColumn | Mask);
+                InBlock = static_cast<std::uint16_t>(InBlock | Mask);
+                Places[D] |= Cell;
+            }
+        Root.Open[static_cast<size_t>(Band)] = Open;
+        for (size_t D = 0; D < 9; ++D)
+            Root.Places[3 * D + static_cast<size_t>(Band)] = Places[D];
     }
-    // A settled digit leaves its peers, whatever the domains say.
-    for (int Cell = 0; Cell < 81; ++Cell) {
-        const auto C = static_cast<size_t>(Cell);
-        if (FOpen[C])
-            continue;
-        const int D = Settled[C] - 1, Band = Cell / 27, P = Cell % 27;
-        for (int B = 0; B < 3; ++B)
-            Root.Places[static_cast<size_t>(3 * D + B)] &=
-                B == Band ? ~BandPeers[static_cast<size_t>(P)] : ~(ColumnCells << (P % 9));
+    // A settled digit leaves its peers, whatever the domains say: the rows,
+    // blocks and columns that hold it keep it only at its own cells.
+    for (size_t D = 0; D < 9; ++D) {
+        const auto Mask = static_cast<std::uint16_t>(1u << D);
+        uint32_t HeldColumns = 0;
+        for (size_t Column = 0; Column < 9; ++Column)
+            HeldColumns |= ((ColumnHeld[Column] & Mask) != 0 ? 1u : 0u) << Column;
+        for (size_t Band = 0; Band < 3; ++Band) {
+            uint32_t Taken = ColumnSetCells[HeldColumns];
+            for (size_t I = 0; I < 3; ++I) {
+                if ((RowHeld[3 * Band + I] & Mask) != 0)
+                    Taken |= RowCells << (9 * I);
+                if ((BlockHeld[3 * Band + I] & Mask) != 0)
+                    Taken |= BlockCells << (3 * I);
+            }
+            uint32_t& Places = Root.Places[3 * D + Band];
+            Places &= ~Taken | ~Root.Open[Band];
+        }
     }
     FRoot = Root;
     return true;

@@ -65,10 +65,13 @@ public:
     // Nodes visited by the last FindFirst or Count.
     std::uint64_t Nodes() const { return FNodes; }
 
-    // Enough nodes in list order for nearly every puzzle with one solution,
-    // few enough that a puzzle with many costs little before the completion
-    // tests start.
-    static constexpr int FixedOrderBudget = 200;
+    // The nodes in list order before the completion tests. Most puzzles
+    // with one solution are solved in list order within a few dozen nodes;
+    // one that needs more is nearly always solved sooner by the completion
+    // tests (whose first test, for two completions, is all the work when
+    // there is one), and a puzzle with many solutions costs little before
+    // they start.
+    static constexpr int FixedOrderBudget = 30;
 
 private:
     // What changes along the search, copied from level to level.

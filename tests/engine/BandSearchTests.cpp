@@ -108,7 +108,7 @@ std::string Difference(const TProblem& P)
 {
     std::ostringstream Out;
     const std::string Want = Expected(P);
-    for (const int Budget : {TBandSearch::FixedOrderBudget, 0, 5}) {
+    for (const int Budget : {TBandSearch::FixedOrderBudget, 0, 5, 200}) {
         TBandSearch Search;
         if (!Search.Load(P.Settled, P.Domain))
             return "a plain Sudoku was refused";
