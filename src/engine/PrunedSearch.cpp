@@ -649,17 +649,20 @@ bool TPrunedSearch::CheckDigits(TState& S, bool Matching)
     if (!Matching)
         return true;
     // Each digit: the rows that need it must find distinct columns, and the
-    // columns that need it distinct rows.
+    // columns that need it distinct rows. RowCols[d][r]: the columns where
+    // digit d + 1 can go in row r; ColRows the same for the columns, in one
+    // pass over the cells.
+    std::array<std::array<std::uint16_t, 9>, 9> RowCols{}, ColRows{};
+    for (int Cell = 0; Cell < 81; ++Cell)
+        for (unsigned M = S.Domain[static_cast<size_t>(Cell)] & Digits; M != 0; M &= M - 1) {
+            const auto D = static_cast<size_t>(std::countr_zero(M));
+            RowCols[D][static_cast<size_t>(Cell / 9)] |= static_cast<std::uint16_t>(1u << (Cell % 9));
+            ColRows[D][static_cast<size_t>(Cell % 9)] |= static_cast<std::uint16_t>(1u << (Cell / 9));
+        }
     for (int D = 0; D < 9; ++D) {
         const auto Bit = static_cast<std::uint16_t>(1u << D);
-        std::array<std::uint16_t, 9> RowCols{}, ColRows{};
-        for (int Cell = 0; Cell < 81; ++Cell)
-            if (S.Domain[static_cast<size_t>(Cell)] & Bit) {
-                RowCols[static_cast<size_t>(Cell / 9)] |= static_cast<std::uint16_t>(1u << (Cell % 9));
-                ColRows[static_cast<size_t>(Cell % 9)] |= static_cast<std::uint16_t>(1u << (Cell / 9));
-            }
         for (int Side = 0; Side < 2; ++Side) {
-            const auto& Of = Side == 0 ? RowCols : ColRows;
+            const auto& Of = Side == 0 ? RowCols[static_cast<size_t>(D)] : ColRows[static_cast<size_t>(D)];
             std::array<std::uint16_t, 9> Domain{};
             int N = 0;
             for (int L = 0; L < 9; ++L)
