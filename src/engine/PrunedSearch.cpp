@@ -823,24 +823,24 @@ void TPrunedSearch::Record(const TState& S)
     ++FFound;
 }
 
-bool TPrunedSearch::Place(TState& S, int Cell, std::uint16_t Bit)
+void TPrunedSearch::ClearPropagation()
 {
     FQueueSize = 0;
     FDirty = 0;
     FDirtyBands = 0;
     FDirtyHall = 0;
     FFishDone = false;
+}
+
+bool TPrunedSearch::Place(TState& S, int Cell, std::uint16_t Bit)
+{
+    ClearPropagation();
     return Assign(S, Cell, Bit) && Propagate(S);
 }
 
 bool TPrunedSearch::LeaveUnused(TState& S, int UnitNumber, std::uint16_t Bit)
 {
-    // A fresh start of the propagation, as Place makes.
-    FQueueSize = 0;
-    FDirty = 0;
-    FDirtyBands = 0;
-    FDirtyHall = 0;
-    FFishDone = false;
+    ClearPropagation();
     const TUnit& Unit = FUnits[static_cast<size_t>(UnitNumber)];
     for (int K = 0; K < Unit.Size; ++K)
         if (!Remove(S, Unit.Cells[K], Bit))

@@ -170,6 +170,9 @@ private:
     // open cells have the digits All together; false when those cells
     // cannot take distinct digits.
     bool Needed(const TState& S, int Unit, std::uint16_t All, std::uint16_t& Need) const;
+    // Empties the queue and the sets of units and bands to look at, for a
+    // new branch.
+    void ClearPropagation();
     // Gives Cell the digit Bit in S and propagates; false on a contradiction.
     bool Place(TState& S, int Cell, std::uint16_t Bit);
     // Takes Bit from the open cells of Unit and propagates; false on a
