@@ -90,6 +90,17 @@ inline uint32_t FilterBand(uint32_t A)
     return A & MiniRowCells[Matched[S]];
 }
 
+// Three 9-bit words side by side (bits 9 * word + 3 * group + bit) with
+// their 3-bit groups transposed: group g of word w goes to group w of word
+// g. Columns band by band become mini-columns stack by stack, and back.
+inline uint32_t SwapBandsAndStacks(uint32_t W)
+{
+    uint32_t T = (W ^ W >> 6) & (7u << 3 | 7u << 15);
+    W ^= T ^ T << 6;
+    T = (W ^ W >> 12) & (7u << 6);
+    return W ^ T ^ T << 12;
+}
+
 // The columns (9 bits) where a band has a place.
 inline uint32_t ColumnsOf(uint32_t A) { return (A | A >> 9 | A >> 18) & 0x1FF; }
 
@@ -100,15 +111,16 @@ inline uint32_t ColumnsTwiceOf(uint32_t A)
     return (R0 & R1) | (R0 & R2) | (R1 & R2);
 }
 
-// Whether a set of cells holds exactly one.
-inline bool OnlyOne(uint32_t V) { return V != 0 && (V & (V - 1)) == 0; }
+// Whether a set of cells holds at most one (an empty row or block adds
+// nothing to the singles, and the band rules have refuted it already).
+inline bool AtMostOne(uint32_t V) { return (V & (V - 1)) == 0; }
 
 // The cells of a band that are a digit's only place in their row.
 inline uint32_t RowSingles(uint32_t A)
 {
     uint32_t Must = 0;
     for (int R = 0; R < 27; R += 9)
-        if (const uint32_t V = A & RowCells << R; OnlyOne(V))
+        if (const uint32_t V = A & RowCells << R; AtMostOne(V))
             Must |= V;
     return Must;
 }
@@ -118,7 +130,7 @@ inline uint32_t BlockSingles(uint32_t A)
 {
     uint32_t Must = 0;
     for (int K = 0; K < 9; K += 3)
-        if (const uint32_t V = A & BlockCells << K; OnlyOne(V))
+        if (const uint32_t V = A & BlockCells << K; AtMostOne(V))
             Must |= V;
     return Must;
 }
@@ -238,21 +250,22 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
         C0 = ColumnsOf(A0);
         C1 = ColumnsOf(A1);
         C2 = ColumnsOf(A2);
-        const uint32_t K0 = Matched[(C0 & 7) | (C1 & 7) << 3 | (C2 & 7) << 6];
-        const uint32_t K1 = Matched[(C0 >> 3 & 7) | (C1 >> 3 & 7) << 3 | (C2 >> 3 & 7) << 6];
-        const uint32_t K2 = Matched[(C0 >> 6) | (C1 >> 6) << 3 | (C2 >> 6) << 6];
+        const uint32_t Columns = C0 | C1 << 9 | C2 << 18;
+        const uint32_t ByStack = SwapBandsAndStacks(Columns);
+        const uint32_t K0 = Matched[ByStack & 0x1FF];
+        const uint32_t K1 = Matched[ByStack >> 9 & 0x1FF];
+        const uint32_t K2 = Matched[ByStack >> 18];
         if (K0 == 0 || K1 == 0 || K2 == 0)
             return Conflict(StackUnits[K0 == 0 ? 0 : K1 == 0 ? 1 : 2]);
-        // The columns kept in each band.
-        const uint32_t Keep0 = (K0 & 7) | (K1 & 7) << 3 | (K2 & 7) << 6;
-        const uint32_t Keep1 = (K0 >> 3 & 7) | (K1 >> 3 & 7) << 3 | (K2 >> 3 & 7) << 6;
-        const uint32_t Keep2 = (K0 >> 6) | (K1 >> 6) << 3 | (K2 >> 6) << 6;
-        Bands = ((C0 & ~Keep0) != 0 ? 1u : 0u) | ((C1 & ~Keep1) != 0 ? 2u : 0u) | ((C2 & ~Keep2) != 0 ? 4u : 0u);
-        if (Bands == 0)
+        // The columns kept, band by band.
+        const uint32_t Keep = SwapBandsAndStacks(K0 | K1 << 9 | K2 << 18);
+        const uint32_t Lost = Columns & ~Keep;
+        if (Lost == 0)
             break;
-        A0 &= ColumnSetCells[Keep0];
-        A1 &= ColumnSetCells[Keep1];
-        A2 &= ColumnSetCells[Keep2];
+        Bands = ((Lost & 0x1FF) != 0 ? 1u : 0u) | ((Lost >> 9 & 0x1FF) != 0 ? 2u : 0u) | ((Lost >> 18) != 0 ? 4u : 0u);
+        A0 &= ColumnSetCells[Keep & 0x1FF];
+        A1 &= ColumnSetCells[Keep >> 9 & 0x1FF];
+        A2 &= ColumnSetCells[Keep >> 18];
         Filtered |= Bands;
     }
     // The digit's rules are at their fixed point; the cells' sweep looks at
@@ -315,17 +328,18 @@ bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
         }
         if (const uint32_t Empty = Open & ~Once; Empty != 0)
             return Conflict(CellUnits(Band, std::countr_zero(Empty)));
-        for (uint32_t M = Open & ~Twice; M != 0; M &= M - 1) {
-            const int Bit = std::countr_zero(M);
-            const uint32_t Cell = 1u << Bit;
-            // An earlier cell of this loop may have taken the last digit.
-            int D = 0;
-            while (D < 9 && (B.Places[static_cast<size_t>(3 * D + Band)] & Cell) == 0)
-                ++D;
-            if (D == 9 || !Settle(B, Band, Bit, D))
-                return Conflict(CellUnits(Band, Bit));
-            Settled = true;
-        }
+        const uint32_t Single = Open & ~Twice;
+        if (Single == 0)
+            continue;
+        // Digit by digit: two cells of one unit left with the same digit
+        // are a contradiction, which the second one's Settle finds.
+        for (int D = 0; D < 9; ++D)
+            for (uint32_t M = B.Places[static_cast<size_t>(3 * D + Band)] & Single; M != 0; M &= M - 1) {
+                const int Bit = std::countr_zero(M);
+                if (!Settle(B, Band, Bit, D))
+                    return Conflict(CellUnits(Band, Bit));
+                Settled = true;
+            }
     }
     return true;
 }

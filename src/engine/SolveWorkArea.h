@@ -122,6 +122,16 @@ private:
     // The open-cell nodes, one for each cell that the preparation found
     // open, in list order.
     std::array<TOpenCell, 81> FNodes;
+    // For each node: its cell's candidates as bits, kept equal to them while
+    // the cell is open (the deduction reads them at every pass; only the
+    // preparation and the elimination change an open cell's candidates),
+    // and its block.
+    struct TNodeBits {
+        unsigned Candidates; // bit d - 1 for digit d
+        std::uint8_t Block;
+    };
+    std::array<TNodeBits, 81> FNodeBits;
+    TNodeBits& BitsOf(const TOpenCell* Node) { return FNodeBits[static_cast<size_t>(Node - FNodes.data())]; }
     // The cells given or settled since the last elimination pass: with the
     // open cells, the only ones whose candidates that pass can change (every
     // other cell is settled and has lost its digit already).

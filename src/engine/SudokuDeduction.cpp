@@ -27,21 +27,27 @@ bool TSolveWorkArea::ReduceCandidates()
         Before = std::make_unique<const StepRecording::TCandidates>(StepRecording::CandidatesOf(FGrid));
     // Only the open cells and the cells settled since the last pass can
     // change: every other cell is settled and has lost its own digit, which
-    // its tables hold, at an earlier pass.
+    // its tables hold, at an earlier pass. An open cell's candidates are at
+    // hand as bits in its node.
     bool Changed = false;
-    const auto Reduce = [&](TSudokuCell& Cell, int X, int Y) {
+    for (TOpenCell* Node = Head(); Node != nullptr; Node = Node->Next) {
+        TNodeBits& Bits = BitsOf(Node);
+        const DigitBits::TBits Keeps = Bits.Candidates & ~(Column[Node->X] | Row[Node->Y] | Block[Bits.Block]);
+        if (Keeps != Bits.Candidates) {
+            Bits.Candidates = Keeps;
+            DigitBits::Assign(Node->Cell->Candidates, Keeps);
+            Changed = true;
+        }
+    }
+    for (int I = 0; I < FSettledCount; ++I) {
+        const TPlace At = FSettled[static_cast<size_t>(I)];
+        TSudokuCell& Cell = FGrid[At.X][At.Y];
         const DigitBits::TBits Had = DigitBits::Of(Cell.Candidates);
-        const DigitBits::TBits Keeps = Had & ~(Column[X] | Row[Y] | Block[BlockOf[Y][X]]);
+        const DigitBits::TBits Keeps = Had & ~(Column[At.X] | Row[At.Y] | Block[BlockOf[At.Y][At.X]]);
         if (Keeps != Had) {
             DigitBits::Assign(Cell.Candidates, Keeps);
             Changed = true;
         }
-    };
-    for (TOpenCell* Node = Head(); Node != nullptr; Node = Node->Next)
-        Reduce(*Node->Cell, Node->X, Node->Y);
-    for (int I = 0; I < FSettledCount; ++I) {
-        const TPlace At = FSettled[static_cast<size_t>(I)];
-        Reduce(FGrid[At.X][At.Y], At.X, At.Y);
     }
     FSettledCount = 0;
     if (Notes != nullptr)
@@ -89,8 +95,9 @@ bool TSolveWorkArea::FindSingles(TOpenCell* First)
     TOpenCell* Node = First;
     while (Node != nullptr) {
         const TDigitSet& Candidates = Node->Cell->Candidates;
-        const DigitBits::TBits Bits = DigitBits::Of(Candidates);
-        const int B = BlockOf[Node->Y][Node->X];
+        const TNodeBits& Known = BitsOf(Node);
+        const DigitBits::TBits Bits = Known.Candidates;
+        const int B = Known.Block;
         if (Counting) {
             DigitBits::AddTo(ColumnCount[Node->X], Candidates);
             DigitBits::AddTo(RowCount[Node->Y], Candidates);

@@ -134,7 +134,7 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
     for (TOpenCell* N = Node; N != nullptr; N = N->Next) {
         const auto Cell = static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y));
         P.Settled[Cell] = 0;
-        P.Domain[Cell] = DomainOf(P.Held, N->X, N->Y, static_cast<std::uint16_t>(DigitBits::Of(N->Cell->Candidates)));
+        P.Domain[Cell] = DomainOf(P.Held, N->X, N->Y, static_cast<std::uint16_t>(BitsOf(N).Candidates));
     }
     const TPoller Poll = FPolling ? TPoller([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }) : nullptr;
     std::array<std::uint8_t, 81> Result{};

@@ -99,6 +99,7 @@ void TSolveWorkArea::PrepareCells()
             } else {
                 C.Value = 0;
                 DigitBits::Assign(C.Candidates, DigitBits::All);
+                FNodeBits[static_cast<size_t>(Open)] = {DigitBits::All, BlockOf[Y][X]};
                 TOpenCell* Node = &FNodes[static_cast<size_t>(Open++)];
                 *Node = TOpenCell{&C, static_cast<std::uint8_t>(X), static_cast<std::uint8_t>(Y), nullptr, Tail};
                 C.OpenCell = Node;
