@@ -710,7 +710,10 @@ bool TPrunedSearch::Propagate(TState& S)
             if (FFishDone)
                 return true;
             FFishDone = true;
-            if (!CheckDigits(S, true))
+            // The matching of each digit's rows to its columns costs more
+            // than it saves where settled cells repeat a digit: the counts
+            // over units with a spare digit refute those states sooner.
+            if (!CheckDigits(S, FRegular))
                 return false;
             if (FQueueSize == 0 && FDirty == 0)
                 return true;
