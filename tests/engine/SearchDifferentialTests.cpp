@@ -120,12 +120,15 @@ struct TTally {
 };
 
 // Solves Puzzle with both searches under each option set that runs the
-// search and adds a failure for every difference.
-void Compare(const std::string& Puzzle, const char* Source, TTally& Tally)
+// search (with deduction only, when WithoutDeduction is false) and adds a
+// failure for every difference.
+void Compare(const std::string& Puzzle, const char* Source, TTally& Tally, bool WithoutDeduction = true)
 {
     const Samples::TLines Lines = Split(Puzzle);
     const TStringList Text(Lines);
     for (const bool Deduction : {true, false}) {
+        if (!Deduction && !WithoutDeduction)
+            continue;
         TSolveOptions Options = Phases(Deduction, true);
         Options.Search = TSearchMethod::Plain;
         Options.SearchNodeLimit = Deduction ? PlainNodeLimit : PlainNodeLimitWithoutDeduction;
@@ -452,7 +455,8 @@ TEST(SearchDifferential, NeighboursOfHuntedPuzzlesWhereDeductionRepeatsADigit)
         if (Run.Outcome.Error || !RepeatsADigit(*Run.Solver))
             continue;
         ++Repeating;
-        Compare(P, "neighbour of a hunted puzzle", Tally);
+        // Without deduction nothing repeats: the other tests compare that.
+        Compare(P, "neighbour of a hunted puzzle", Tally, false);
         CrossCheck(P, "neighbour of a hunted puzzle", Cross);
         if (HasFatalFailure())
             return;
