@@ -428,9 +428,22 @@ namespace {
 // masks runs alone, with rules of its own for the units that then have a
 // spare digit: neighbours of the hunter's slowest puzzles of that kind (a
 // given emptied, added or changed, a few times over, never one that repeats
-// a digit) meet many such states, with and without an assignment.
+// a digit) meet many such states, with and without an assignment; and
+// bench/data/repeat-slow.txt keeps the slowest of such neighbours for the
+// search before those rules.
 TEST(SearchDifferential, NeighboursOfHuntedPuzzlesWhereDeductionRepeatsADigit)
 {
+    TTally Kept;
+    TCrossTally KeptCross;
+    const auto Slow = ReadPuzzleLines(ORVI_BENCH_DATA_DIR "/repeat-slow.txt", GeneratedCases);
+    ASSERT_FALSE(Slow.empty());
+    for (const auto& P : Slow) {
+        Compare(P, "repeat-slow.txt", Kept, false);
+        CrossCheck(P, "repeat-slow.txt", KeptCross);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_EQ(KeptCross.Repeats, Slow.size());
     std::vector<std::string> Seeds;
     for (const auto& P : ReadPuzzleLines(ORVI_BENCH_DATA_DIR "/slow.txt", 1000)) {
         const TSolveRun Run = RunSolve(TStringList(Split(P)), Phases(true, true, false));
