@@ -67,11 +67,11 @@ public:
 
     // The nodes in list order before the completion tests. Most puzzles
     // with one solution are solved in list order within a few dozen nodes;
-    // one that needs more is nearly always solved sooner by the completion
-    // tests (whose first test, for two completions, is all the work when
-    // there is one), and a puzzle with many solutions costs little before
-    // they start.
-    static constexpr int FixedOrderBudget = 30;
+    // one that needs a few hundred is most often solved sooner by the
+    // completion tests (whose first test, for two completions, is all the
+    // work when there is one), and a puzzle with many solutions costs
+    // little before they start.
+    static constexpr int FixedOrderBudget = 100;
 
 private:
     // What changes along the search, copied from level to level.

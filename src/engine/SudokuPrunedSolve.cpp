@@ -131,10 +131,16 @@ bool TSolveWorkArea::SolveByPrunedSearch(TOpenCell* Node)
     for (int Y = 1; Y <= 9; ++Y)
         for (int X = 1; X <= 9; ++X)
             P.Settled[static_cast<size_t>(TPrunedSearch::CellOf(X, Y))] = FGrid[X][Y].Value;
+    // An open cell's digits: its candidates less what its units hold, as
+    // DomainOf gives them, from the bits and the block its node keeps.
     for (TOpenCell* N = Node; N != nullptr; N = N->Next) {
         const auto Cell = static_cast<size_t>(TPrunedSearch::CellOf(N->X, N->Y));
+        const TNodeBits& Bits = BitsOf(N);
+        const auto Taken = static_cast<unsigned>(P.Held[static_cast<size_t>(TPrunedSearch::RowUnit(N->Y))] |
+                                                 P.Held[static_cast<size_t>(TPrunedSearch::ColumnUnit(N->X))] |
+                                                 P.Held[static_cast<size_t>(TPrunedSearch::BlockUnit(Bits.Block))]);
         P.Settled[Cell] = 0;
-        P.Domain[Cell] = DomainOf(P.Held, N->X, N->Y, static_cast<std::uint16_t>(BitsOf(N).Candidates));
+        P.Domain[Cell] = static_cast<std::uint16_t>(Bits.Candidates & ~Taken);
     }
     const TPoller Poll = FPolling ? TPoller([](void* Work) { static_cast<TSolveWorkArea*>(Work)->PollStop(); }) : nullptr;
     std::array<std::uint8_t, 81> Result{};
