@@ -8,8 +8,8 @@
 // search needs millions of nodes for. Where both can run, they take turns,
 // each from the start with four times the nodes of its last turn, so that a
 // problem costs at most a few times what the better of the two needs. Where
-// settled cells repeat a digit, only the second applies, as it always did:
-// a light search in list order first, then all its rules.
+// settled cells repeat a digit, only the second applies: all its rules from
+// the root, in list order for its first few dozen nodes.
 
 #include "BandSearch.h"
 #include "DigitBits.h"
