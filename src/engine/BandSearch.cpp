@@ -135,6 +135,12 @@ inline uint32_t BlockSingles(uint32_t A)
     return Must;
 }
 
+// Where a digit's places in a band are kept (and its bit of the dirty
+// set): band by band, so that a band's nine digits lie side by side.
+constexpr size_t PairOf(int D, int Band) { return static_cast<size_t>(9 * Band + D); }
+// The dirty bits of digit 0 in the three bands.
+constexpr uint32_t DigitPairs = 1u | 1u << 9 | 1u << 18;
+
 // Units as bits: rows 0..8, columns 9..17, blocks 18..26.
 constexpr uint32_t CellUnits(int Band, int Bit)
 {
@@ -179,7 +185,7 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
             }
         Root.Open[static_cast<size_t>(Band)] = Open;
         for (size_t D = 0; D < 9; ++D)
-            Root.Places[3 * D + static_cast<size_t>(Band)] = Places[D];
+            Root.Places[9 * static_cast<size_t>(Band) + D] = Places[D];
     }
     // A settled digit leaves its peers, whatever the domains say: the rows,
     // blocks and columns that hold it keep it only at its own cells.
@@ -196,7 +202,7 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
                 if ((BlockHeld[3 * Band + I] & Mask) != 0)
                     Taken |= BlockCells << (3 * I);
             }
-            uint32_t& Places = Root.Places[3 * D + Band];
+            uint32_t& Places = Root.Places[9 * Band + D];
             Places &= ~Taken | ~Root.Open[Band];
         }
     }
@@ -207,22 +213,24 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
 bool TBandSearch::Settle(TBoard& B, int Band, int Bit, int D)
 {
     const uint32_t Cell = 1u << Bit;
-    const auto Own = static_cast<size_t>(3 * D + Band);
+    const size_t Own = PairOf(D, Band);
     if ((B.Places[Own] & Cell) == 0)
         return false;
     // The cell leaves every digit's places but its own...
-    for (size_t Pair = static_cast<size_t>(Band); Pair < 27; Pair += 3) {
-        const uint32_t P = B.Places[Pair];
-        FDirty |= (P >> Bit & 1u) << Pair;
-        B.Places[Pair] = P & ~Cell;
+    uint32_t* const Digits = &B.Places[PairOf(0, Band)];
+    uint32_t Lost = 0;
+    for (unsigned E = 0; E < 9; ++E) {
+        Lost |= (Digits[E] & Cell) != 0 ? 1u << E : 0u;
+        Digits[E] &= ~Cell;
     }
+    FDirty |= Lost << PairOf(0, Band);
     // ...and the digit leaves the cell's row and block, and its column in
     // the two other bands.
     B.Places[Own] = (B.Places[Own] | Cell) & ~BandPeers[static_cast<size_t>(Bit)];
     FDirty |= 1u << Own;
     const uint32_t Column = ColumnCells << (Bit % 9);
     for (int Other = 0; Other < 3; ++Other) {
-        const auto Pair = static_cast<size_t>(3 * D + Other);
+        const size_t Pair = PairOf(D, Other);
         if (Other != Band && (B.Places[Pair] & Column) != 0) {
             B.Places[Pair] &= ~Column;
             FDirty |= 1u << Pair;
@@ -234,8 +242,10 @@ bool TBandSearch::Settle(TBoard& B, int Band, int Bit, int D)
 
 bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
 {
-    uint32_t* P = &B.Places[static_cast<size_t>(3 * D)];
-    uint32_t A0 = P[0], A1 = P[1], A2 = P[2];
+    uint32_t& P0 = B.Places[PairOf(D, 0)];
+    uint32_t& P1 = B.Places[PairOf(D, 1)];
+    uint32_t& P2 = B.Places[PairOf(D, 2)];
+    uint32_t A0 = P0, A1 = P1, A2 = P2;
     uint32_t Filtered = Bands; // the bands whose rows and blocks are looked at for singles
     uint32_t C0, C1, C2;       // the columns where each band has a place
     for (;;) {
@@ -270,10 +280,10 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     }
     // The digit's rules are at their fixed point; the cells' sweep looks at
     // every cell anyway.
-    P[0] = A0;
-    P[1] = A1;
-    P[2] = A2;
-    FDirty &= ~(7u << (3 * D));
+    P0 = A0;
+    P1 = A1;
+    P2 = A2;
+    FDirty &= ~(DigitPairs << D);
     // A digit with one place left in a row, a block or a column: the cell
     // keeps that digit alone, and the next sweep over the cells with one
     // digit settles it.
@@ -303,15 +313,17 @@ void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uin
         const uint32_t M = Must[Band];
         if (M == 0)
             continue;
-        const uint32_t Own = B.Places[static_cast<size_t>(3 * D + Band)];
-        for (size_t Pair = static_cast<size_t>(Band); Pair < 27; Pair += 3) {
-            const uint32_t P = B.Places[Pair];
-            FDirty |= ((P & M) != 0 ? 1u : 0u) << Pair;
-            B.Places[Pair] = P & ~M;
+        const uint32_t Own = B.Places[PairOf(D, Band)];
+        uint32_t* const Digits = &B.Places[PairOf(0, Band)];
+        uint32_t Lost = 0;
+        for (unsigned E = 0; E < 9; ++E) {
+            Lost |= (Digits[E] & M) != 0 ? 1u << E : 0u;
+            Digits[E] &= ~M;
         }
-        B.Places[static_cast<size_t>(3 * D + Band)] = Own;
+        FDirty |= Lost << PairOf(0, Band);
+        B.Places[PairOf(D, Band)] = Own;
     }
-    FDirty &= ~(7u << (3 * D));
+    FDirty &= ~(DigitPairs << D);
 }
 
 bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
@@ -321,7 +333,7 @@ bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
         if (Open == 0)
             continue;
         uint32_t Once = 0, Twice = 0;
-        for (size_t Pair = static_cast<size_t>(Band); Pair < 27; Pair += 3) {
+        for (size_t Pair = PairOf(0, Band); Pair < PairOf(0, Band) + 9; ++Pair) {
             const uint32_t P = B.Places[Pair];
             Twice |= Once & P;
             Once |= P;
@@ -334,7 +346,7 @@ bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
         // Digit by digit: two cells of one unit left with the same digit
         // are a contradiction, which the second one's Settle finds.
         for (int D = 0; D < 9; ++D)
-            for (uint32_t M = B.Places[static_cast<size_t>(3 * D + Band)] & Single; M != 0; M &= M - 1) {
+            for (uint32_t M = B.Places[PairOf(D, Band)] & Single; M != 0; M &= M - 1) {
                 const int Bit = std::countr_zero(M);
                 if (!Settle(B, Band, Bit, D))
                     return Conflict(CellUnits(Band, Bit));
@@ -355,8 +367,9 @@ bool TBandSearch::Propagate(TBoard& B)
         if (FDirty == 0)
             return true;
         while (FDirty != 0) {
-            const int D = std::countr_zero(FDirty) / 3;
-            if (!UpdateDigit(B, D, FDirty >> (3 * D) & 7u))
+            const int D = std::countr_zero((FDirty | FDirty >> 9 | FDirty >> 18) & 0x1FFu);
+            const uint32_t Bands = (FDirty >> D & 1u) | (FDirty >> (9 + D) & 1u) << 1 | (FDirty >> (18 + D) & 1u) << 2;
+            if (!UpdateDigit(B, D, Bands))
                 return false;
         }
     }
@@ -383,7 +396,7 @@ int TBandSearch::MostConstrained(const TBoard& B) const
     for (int Band = 0; Band < 3; ++Band) {
         uint32_t O = 0, T = 0, H = 0;
         for (int D = 0; D < 9; ++D) {
-            const uint32_t P = B.Places[static_cast<size_t>(3 * D + Band)];
+            const uint32_t P = B.Places[PairOf(D, Band)];
             H |= T & P;
             T |= O & P;
             O |= P;
@@ -416,7 +429,7 @@ int TBandSearch::MostConstrained(const TBoard& B) const
             const int Bit = std::countr_zero(M);
             int N = 0;
             for (int D = 0; D < 9; ++D)
-                N += static_cast<int>(B.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u);
+                N += static_cast<int>(B.Places[PairOf(D, Band)] >> Bit & 1u);
             if (N < BestCount) {
                 BestCount = N;
                 Best = 32 * Band + Bit;
@@ -436,7 +449,7 @@ void TBandSearch::Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) co
         const int Band = Cell / 27;
         const uint32_t Bit = 1u << (Cell % 27);
         int D = 0;
-        while ((B.Places[static_cast<size_t>(3 * D + Band)] & Bit) == 0)
+        while ((B.Places[PairOf(D, Band)] & Bit) == 0)
             ++D;
         Into[C] = static_cast<std::uint8_t>(D + 1);
     }
@@ -455,7 +468,7 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
     const int Band = Choice >> 5, Bit = Choice & 31;
     uint32_t Digits = 0;
     for (int D = 0; D < 9; ++D)
-        Digits |= (S.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u) << D;
+        Digits |= (S.Places[PairOf(D, Band)] >> Bit & 1u) << D;
     std::uint64_t Found = 0;
     // A search for any completion tries first the digit of the one known
     // (which differs from it in few cells, most often), then the others.
@@ -485,7 +498,7 @@ int TBandSearch::FixedOrder(int Depth, int& Budget)
     }
     const int Bit = std::countr_zero(S.Open[static_cast<size_t>(Band)]);
     for (int D = 0; D < 9; ++D) {
-        if ((S.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u) == 0)
+        if ((S.Places[PairOf(D, Band)] >> Bit & 1u) == 0)
             continue;
         if (--Budget < 0)
             return -1;
@@ -511,7 +524,7 @@ bool TBandSearch::Probe()
         const int Known = FResult[static_cast<size_t>(Cell)] - 1;
         bool Replaced = false;
         for (int D = 0; D < Known; ++D) {
-            if ((Root.Places[static_cast<size_t>(3 * D + Band)] >> Bit & 1u) == 0)
+            if ((Root.Places[PairOf(D, Band)] >> Bit & 1u) == 0)
                 continue;
             if (Branch(0, Band, Bit, D) && FindAnyCompletion() == 1) {
                 Root = FStack[1];
@@ -520,8 +533,8 @@ bool TBandSearch::Probe()
             }
             // No completion with this digit here: it goes, and what follows
             // from that is propagated. The known assignment still holds.
-            Root.Places[static_cast<size_t>(3 * D + Band)] &= ~(1u << Bit);
-            FDirty = 1u << (3 * D + Band);
+            Root.Places[PairOf(D, Band)] &= ~(1u << Bit);
+            FDirty = 1u << PairOf(D, Band);
             if (!Propagate(Root))
                 return false;
         }

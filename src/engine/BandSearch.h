@@ -76,7 +76,7 @@ public:
 private:
     // What changes along the search, copied from level to level.
     struct TBoard {
-        std::array<std::uint32_t, 27> Places; // [3 * digit + band]: bit 9 * row + column within the band
+        std::array<std::uint32_t, 27> Places; // [9 * band + digit]: bit 9 * row + column within the band
         std::array<std::uint32_t, 3> Open;     // cells of each band still without their digit
     };
 
@@ -117,7 +117,7 @@ private:
     std::array<bool, 81> FOpen{};
     // Left uninitialised: each level is written before it is read.
     std::array<TBoard, 82> FStack;
-    std::uint32_t FDirty = 0; // bit 3 * digit + band: places changed since the rules last looked at them
+    std::uint32_t FDirty = 0; // bit 9 * band + digit: places changed since the rules last looked at them
     // Where the last contradiction was found (units as bits: rows 0..8,
     // columns 9..17, blocks 18..26), and how often each unit was there.
     std::uint32_t FConflict = 0;
