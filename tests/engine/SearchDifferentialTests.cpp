@@ -444,12 +444,15 @@ TEST(SearchDifferential, NeighboursOfHuntedPuzzlesWhereDeductionRepeatsADigit)
             return;
     }
     EXPECT_EQ(KeptCross.Repeats, Slow.size());
+    // The seeds: the hunter's puzzles of that kind, whichever file keeps
+    // them (the slowest file holds the slowest of every kind).
     std::vector<std::string> Seeds;
-    for (const auto& P : ReadPuzzleLines(ORVI_BENCH_DATA_DIR "/slow.txt", 1000)) {
-        const TSolveRun Run = RunSolve(TStringList(Split(P)), Phases(true, true, false));
-        if (!Run.Outcome.Error && RepeatsADigit(*Run.Solver))
-            Seeds.push_back(P);
-    }
+    for (const char* File : {"slow.txt", "repeat-slow.txt"})
+        for (const auto& P : ReadPuzzleLines(std::string(ORVI_BENCH_DATA_DIR "/") + File, 1000)) {
+            const TSolveRun Run = RunSolve(TStringList(Split(P)), Phases(true, true, false));
+            if (!Run.Outcome.Error && RepeatsADigit(*Run.Solver))
+                Seeds.push_back(P);
+        }
     ASSERT_FALSE(Seeds.empty());
     std::mt19937 Random(static_cast<std::mt19937::result_type>(EnvNumber("ORVI_DIFFERENTIAL_SEED", 20261224)));
     const std::uint64_t Cases = std::max<std::uint64_t>(GeneratedCases / 10, 30);
