@@ -210,6 +210,19 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
     return true;
 }
 
+void TBandSearch::LeaveBand(TBoard& B, int Band, uint32_t Cells)
+{
+    // One loop over the band's nine digits side by side, which the compiler
+    // turns into vector steps.
+    uint32_t* const Digits = &B.Places[PairOf(0, Band)];
+    uint32_t Lost = 0;
+    for (unsigned E = 0; E < 9; ++E) {
+        Lost |= (Digits[E] & Cells) != 0 ? 1u << E : 0u;
+        Digits[E] &= ~Cells;
+    }
+    FDirty |= Lost << PairOf(0, Band);
+}
+
 bool TBandSearch::Settle(TBoard& B, int Band, int Bit, int D)
 {
     const uint32_t Cell = 1u << Bit;
@@ -217,13 +230,7 @@ bool TBandSearch::Settle(TBoard& B, int Band, int Bit, int D)
     if ((B.Places[Own] & Cell) == 0)
         return false;
     // The cell leaves every digit's places but its own...
-    uint32_t* const Digits = &B.Places[PairOf(0, Band)];
-    uint32_t Lost = 0;
-    for (unsigned E = 0; E < 9; ++E) {
-        Lost |= (Digits[E] & Cell) != 0 ? 1u << E : 0u;
-        Digits[E] &= ~Cell;
-    }
-    FDirty |= Lost << PairOf(0, Band);
+    LeaveBand(B, Band, Cell);
     // ...and the digit leaves the cell's row and block, and its column in
     // the two other bands.
     B.Places[Own] = (B.Places[Own] | Cell) & ~BandPeers[static_cast<size_t>(Bit)];
@@ -314,13 +321,7 @@ void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uin
         if (M == 0)
             continue;
         const uint32_t Own = B.Places[PairOf(D, Band)];
-        uint32_t* const Digits = &B.Places[PairOf(0, Band)];
-        uint32_t Lost = 0;
-        for (unsigned E = 0; E < 9; ++E) {
-            Lost |= (Digits[E] & M) != 0 ? 1u << E : 0u;
-            Digits[E] &= ~M;
-        }
-        FDirty |= Lost << PairOf(0, Band);
+        LeaveBand(B, Band, M);
         B.Places[PairOf(D, Band)] = Own;
     }
     FDirty &= ~(DigitPairs << D);

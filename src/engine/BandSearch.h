@@ -84,6 +84,9 @@ private:
     // Gives the cell at bit Bit of band Band the digit D; false when the
     // cell cannot take it. Marks the digits whose places changed.
     bool Settle(TBoard& B, int Band, int Bit, int D);
+    // The cells of Cells (in band Band) leave every digit's places, whose
+    // digits that lose one are marked.
+    void LeaveBand(TBoard& B, int Band, std::uint32_t Cells);
     // The band and stack rules for digit D, after its places changed in
     // the bands of Bands (bits 0..2).
     bool UpdateDigit(TBoard& B, int D, std::uint32_t Bands);
