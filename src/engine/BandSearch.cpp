@@ -115,25 +115,20 @@ inline uint32_t ColumnsTwiceOf(uint32_t A)
 // nothing to the singles, and the band rules have refuted it already).
 inline bool AtMostOne(uint32_t V) { return (V & (V - 1)) == 0; }
 
-// The cells of a band that are a digit's only place in their row.
-inline uint32_t RowSingles(uint32_t A)
+// The cells of a band that are a digit's only place in their unit, the
+// band's three units being First shifted by 0, Step and 2 * Step.
+inline uint32_t UnitSingles(uint32_t A, uint32_t First, int Step)
 {
     uint32_t Must = 0;
-    for (int R = 0; R < 27; R += 9)
-        if (const uint32_t V = A & RowCells << R; AtMostOne(V))
+    for (int I = 0; I < 3; ++I)
+        if (const uint32_t V = A & First << (I * Step); AtMostOne(V))
             Must |= V;
     return Must;
 }
 
-// The cells of a band that are a digit's only place in their block.
-inline uint32_t BlockSingles(uint32_t A)
-{
-    uint32_t Must = 0;
-    for (int K = 0; K < 9; K += 3)
-        if (const uint32_t V = A & BlockCells << K; AtMostOne(V))
-            Must |= V;
-    return Must;
-}
+// The same for its rows and for its blocks.
+inline uint32_t RowSingles(uint32_t A) { return UnitSingles(A, RowCells, 9); }
+inline uint32_t BlockSingles(uint32_t A) { return UnitSingles(A, BlockCells, 3); }
 
 // Where a digit's places in a band are kept (and its bit of the dirty
 // set): band by band, so that a band's nine digits lie side by side.
