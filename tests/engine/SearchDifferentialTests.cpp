@@ -428,26 +428,31 @@ namespace {
 // masks runs alone, with rules of its own for the units that then have a
 // spare digit: neighbours of the hunter's slowest puzzles of that kind (a
 // given emptied, added or changed, a few times over, never one that repeats
-// a digit) meet many such states, with and without an assignment; and
+// a digit) meet many such states, with and without an assignment;
 // bench/data/repeat-slow.txt keeps the slowest of such neighbours for the
-// search before those rules.
+// search before those rules, and bench/data/repeat-hunted.txt the hunter's
+// own.
 TEST(SearchDifferential, NeighboursOfHuntedPuzzlesWhereDeductionRepeatsADigit)
 {
     TTally Kept;
     TCrossTally KeptCross;
-    const auto Slow = ReadPuzzleLines(ORVI_BENCH_DATA_DIR "/repeat-slow.txt", GeneratedCases);
-    ASSERT_FALSE(Slow.empty());
-    for (const auto& P : Slow) {
-        Compare(P, "repeat-slow.txt", Kept, false);
-        CrossCheck(P, "repeat-slow.txt", KeptCross);
-        if (HasFatalFailure())
-            return;
+    size_t KeptCount = 0;
+    for (const char* File : {"repeat-slow.txt", "repeat-hunted.txt"}) {
+        const auto Slow = ReadPuzzleLines(std::string(ORVI_BENCH_DATA_DIR "/") + File, GeneratedCases);
+        ASSERT_FALSE(Slow.empty()) << File;
+        for (const auto& P : Slow) {
+            Compare(P, File, Kept, false);
+            CrossCheck(P, File, KeptCross);
+            if (HasFatalFailure())
+                return;
+        }
+        KeptCount += Slow.size();
     }
-    EXPECT_EQ(KeptCross.Repeats, Slow.size());
-    // The seeds: the hunter's puzzles of that kind, whichever file keeps
-    // them (the slowest file holds the slowest of every kind).
+    EXPECT_EQ(KeptCross.Repeats, KeptCount);
+    // The seeds: the hunter's own puzzles of that kind, among the slowest
+    // of all or kept apart once they were not.
     std::vector<std::string> Seeds;
-    for (const char* File : {"slow.txt", "repeat-slow.txt"})
+    for (const char* File : {"slow.txt", "repeat-hunted.txt"})
         for (const auto& P : ReadPuzzleLines(std::string(ORVI_BENCH_DATA_DIR "/") + File, 1000)) {
             const TSolveRun Run = RunSolve(TStringList(Split(P)), Phases(true, true, false));
             if (!Run.Outcome.Error && RepeatsADigit(*Run.Solver))
