@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 using std::size_t;
@@ -130,6 +131,41 @@ inline uint32_t UnitSingles(uint32_t A, uint32_t First, int Step)
 inline uint32_t RowSingles(uint32_t A) { return UnitSingles(A, RowCells, 9); }
 inline uint32_t BlockSingles(uint32_t A) { return UnitSingles(A, BlockCells, 3); }
 
+// Four words at once (GCC's vector extension: SSE2 on x86-64, the
+// target's own vector unit or plain words elsewhere).
+using TLanes = uint32_t __attribute__((vector_size(16)));
+inline TLanes LoadLanes(const uint32_t* From)
+{
+    TLanes V;
+    std::memcpy(&V, From, sizeof V);
+    return V;
+}
+inline void StoreLanes(uint32_t* To, TLanes V) { std::memcpy(To, &V, sizeof V); }
+// The lanes that are not zero, as bits 0..3.
+inline uint32_t LanesHolding(TLanes V)
+{
+    TLanes Held = reinterpret_cast<TLanes>(V != 0) & TLanes{1, 2, 4, 8};
+    Held |= __builtin_shufflevector(Held, Held, 2, 3, 0, 1);
+    Held |= __builtin_shufflevector(Held, Held, 1, 0, 3, 2);
+    return Held[0];
+}
+
+// Of a band's nine digits' places, the cells where one digit at least can
+// go (Once) and where two at least can (Twice).
+inline void CellsWithDigits(const uint32_t* Digits, uint32_t& Once, uint32_t& Twice)
+{
+    const TLanes Low = LoadLanes(Digits), High = LoadLanes(Digits + 4);
+    TLanes O = Low | High, T = Low & High;
+    TLanes Swapped = __builtin_shufflevector(O, O, 2, 3, 0, 1);
+    T |= __builtin_shufflevector(T, T, 2, 3, 0, 1) | (O & Swapped);
+    O |= Swapped;
+    Swapped = __builtin_shufflevector(O, O, 1, 0, 3, 2);
+    T |= __builtin_shufflevector(T, T, 1, 0, 3, 2) | (O & Swapped);
+    O |= Swapped;
+    Twice = T[0] | (O[0] & Digits[8]);
+    Once = O[0] | Digits[8];
+}
+
 // Where a digit's places in a band are kept (and its bit of the dirty
 // set): band by band, so that a band's nine digits lie side by side.
 constexpr size_t PairOf(int D, int Band) { return static_cast<size_t>(9 * Band + D); }
@@ -207,14 +243,15 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
 
 void TBandSearch::LeaveBand(TBoard& B, int Band, uint32_t Cells)
 {
-    // One loop over the band's nine digits side by side, which the compiler
-    // turns into vector steps.
+    // The band's nine digits side by side: eight of them four at a time.
     uint32_t* const Digits = &B.Places[PairOf(0, Band)];
-    uint32_t Lost = 0;
-    for (unsigned E = 0; E < 9; ++E) {
-        Lost |= (Digits[E] & Cells) != 0 ? 1u << E : 0u;
-        Digits[E] &= ~Cells;
-    }
+    const TLanes Mask = TLanes{} + Cells;
+    const TLanes Low = LoadLanes(Digits), High = LoadLanes(Digits + 4);
+    StoreLanes(Digits, Low & ~Mask);
+    StoreLanes(Digits + 4, High & ~Mask);
+    uint32_t Lost = LanesHolding(Low & Mask) | LanesHolding(High & Mask) << 4;
+    Lost |= (Digits[8] & Cells) != 0 ? 1u << 8 : 0u;
+    Digits[8] &= ~Cells;
     FDirty |= Lost << PairOf(0, Band);
 }
 
@@ -250,6 +287,7 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     uint32_t A0 = P0, A1 = P1, A2 = P2;
     uint32_t Filtered = Bands; // the bands whose rows and blocks are looked at for singles
     uint32_t C0, C1, C2;       // the columns where each band has a place
+    uint32_t& Known = B.StackColumns[static_cast<size_t>(D)];
     for (;;) {
         if ((Bands & 1u) != 0 && (A0 = FilterBand(A0)) == 0)
             return Conflict(BandUnits[0]);
@@ -263,6 +301,8 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
         C1 = ColumnsOf(A1);
         C2 = ColumnsOf(A2);
         const uint32_t Columns = C0 | C1 << 9 | C2 << 18;
+        if (Columns == Known)
+            break;
         const uint32_t ByStack = SwapBandsAndStacks(Columns);
         const uint32_t K0 = Matched[ByStack & 0x1FF];
         const uint32_t K1 = Matched[ByStack >> 9 & 0x1FF];
@@ -272,6 +312,7 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
         // The columns kept, band by band.
         const uint32_t Keep = SwapBandsAndStacks(K0 | K1 << 9 | K2 << 18);
         const uint32_t Lost = Columns & ~Keep;
+        Known = Columns & Keep;
         if (Lost == 0)
             break;
         Bands = ((Lost & 0x1FF) != 0 ? 1u : 0u) | ((Lost >> 9 & 0x1FF) != 0 ? 2u : 0u) | ((Lost >> 18) != 0 ? 4u : 0u);
@@ -289,9 +330,11 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     // A digit with one place left in a row, a block or a column: the cell
     // keeps that digit alone, and the next sweep over the cells with one
     // digit settles it.
-    uint32_t Must0 = A0 & ColumnSetCells[C0 & ~ColumnsTwiceOf(A0) & ~C1 & ~C2];
-    uint32_t Must1 = A1 & ColumnSetCells[C1 & ~ColumnsTwiceOf(A1) & ~C0 & ~C2];
-    uint32_t Must2 = A2 & ColumnSetCells[C2 & ~ColumnsTwiceOf(A2) & ~C0 & ~C1];
+    const uint32_t Twice = ColumnsTwiceOf(A0) | ColumnsTwiceOf(A1) | ColumnsTwiceOf(A2) | (C0 & C1) | (C0 & C2) | (C1 & C2);
+    const uint32_t SingleColumns = ColumnSetCells[(C0 | C1 | C2) & ~Twice];
+    uint32_t Must0 = A0 & SingleColumns;
+    uint32_t Must1 = A1 & SingleColumns;
+    uint32_t Must2 = A2 & SingleColumns;
     // (Bands without an open cell where the digit can go have nothing to
     // settle.)
     if ((Filtered & 1u) != 0 && (A0 & B.Open[0]) != 0)
@@ -328,12 +371,8 @@ bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
         const uint32_t Open = B.Open[static_cast<size_t>(Band)];
         if (Open == 0)
             continue;
-        uint32_t Once = 0, Twice = 0;
-        for (size_t Pair = PairOf(0, Band); Pair < PairOf(0, Band) + 9; ++Pair) {
-            const uint32_t P = B.Places[Pair];
-            Twice |= Once & P;
-            Once |= P;
-        }
+        uint32_t Once, Twice;
+        CellsWithDigits(&B.Places[PairOf(0, Band)], Once, Twice);
         if (const uint32_t Empty = Open & ~Once; Empty != 0)
             return Conflict(CellUnits(Band, std::countr_zero(Empty)));
         const uint32_t Single = Open & ~Twice;

@@ -78,6 +78,10 @@ private:
     struct TBoard {
         std::array<std::uint32_t, 27> Places; // [9 * band + digit]: bit 9 * row + column within the band
         std::array<std::uint32_t, 3> Open;     // cells of each band still without their digit
+        // Per digit, the columns (bit 9 * band + column) where it had places
+        // when its stack rules last held: while they stay the same, so do
+        // the stack rules' conclusions.
+        std::array<std::uint32_t, 9> StackColumns;
     };
 
     bool StartAtRoot();
