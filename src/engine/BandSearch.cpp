@@ -195,8 +195,7 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
                 const int Bit = 9 * Row + Column;
                 const auto C = static_cast<size_t>(27 * Band + Bit);
                 const uint32_t Cell = 1u << Bit;
-                FOpen[C] = Settled[C] == 0;
-                if (FOpen[C]) {
+                if (Settled[C] == 0) {
                     Open |= Cell;
                     for (unsigned Digits = Domain[C] & 0x1FFu; Digits != 0; Digits &= Digits - 1)
                         Places[static_cast<size_t>(std::countr_zero(Digits))] |= Cell;
@@ -403,7 +402,8 @@ bool TBandSearch::Propagate(TBoard& B)
             return true;
         while (FDirty != 0) {
             const int D = std::countr_zero((FDirty | FDirty >> 9 | FDirty >> 18) & 0x1FFu);
-            const uint32_t Bands = (FDirty >> D & 1u) | (FDirty >> (9 + D) & 1u) << 1 | (FDirty >> (18 + D) & 1u) << 2;
+            const uint32_t Pairs = FDirty >> D & (DigitPairs);
+            const uint32_t Bands = (Pairs | Pairs >> 8 | Pairs >> 16) & 7u;
             if (!UpdateDigit(B, D, Bands))
                 return false;
         }
@@ -475,19 +475,13 @@ int TBandSearch::MostConstrained(const TBoard& B) const
 
 void TBandSearch::Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const
 {
-    for (int Cell = 0; Cell < 81; ++Cell) {
-        const auto C = static_cast<size_t>(Cell);
-        if (!FOpen[C]) {
-            Into[C] = 0;
-            continue;
-        }
-        const int Band = Cell / 27;
-        const uint32_t Bit = 1u << (Cell % 27);
-        int D = 0;
-        while ((B.Places[PairOf(D, Band)] & Bit) == 0)
-            ++D;
-        Into[C] = static_cast<std::uint8_t>(D + 1);
-    }
+    // Every open cell of a complete board has one digit left; the settled
+    // ones get 0.
+    Into.fill(0);
+    for (int Band = 0; Band < 3; ++Band)
+        for (int D = 0; D < 9; ++D)
+            for (uint32_t M = B.Places[PairOf(D, Band)] & FRoot.Open[static_cast<size_t>(Band)]; M != 0; M &= M - 1)
+                Into[static_cast<size_t>(27 * Band + std::countr_zero(M))] = static_cast<std::uint8_t>(D + 1);
 }
 
 std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)

@@ -121,7 +121,6 @@ private:
     }
 
     TBoard FRoot{};
-    std::array<bool, 81> FOpen{};
     // Left uninitialised: each level is written before it is read.
     std::array<TBoard, 82> FStack;
     std::uint32_t FDirty = 0; // bit 9 * band + digit: places changed since the rules last looked at them
