@@ -261,11 +261,16 @@ bool TBandSearch::Settle(TBoard& B, int Band, int Bit, int D)
     if ((B.Places[Own] & Cell) == 0)
         return false;
     // The cell leaves every digit's places but its own...
+    const uint32_t Had = B.Places[Own];
+    const uint32_t OwnDirty = FDirty & 1u << Own;
     LeaveBand(B, Band, Cell);
     // ...and the digit leaves the cell's row and block, and its column in
-    // the two other bands.
-    B.Places[Own] = (B.Places[Own] | Cell) & ~BandPeers[static_cast<size_t>(Bit)];
-    FDirty |= 1u << Own;
+    // the two other bands. Its rules look at it again only if it lost a
+    // place: else their last conclusions still hold (the cell is no longer
+    // open, which they take into account).
+    const uint32_t Peers = BandPeers[static_cast<size_t>(Bit)];
+    B.Places[Own] = Had & ~Peers;
+    FDirty = (FDirty & ~(1u << Own)) | OwnDirty | ((Had & Peers) != 0 ? 1u << Own : 0u);
     const uint32_t Column = ColumnCells << (Bit % 9);
     for (int Other = 0; Other < 3; ++Other) {
         const size_t Pair = PairOf(D, Other);
