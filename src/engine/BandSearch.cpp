@@ -369,7 +369,7 @@ void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uin
     FDirty &= ~(DigitPairs << D);
 }
 
-bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
+bool TBandSearch::SettleSingleCells(TBoard& B)
 {
     for (int Band = 0; Band < 3; ++Band) {
         const uint32_t Open = B.Open[static_cast<size_t>(Band)];
@@ -389,7 +389,6 @@ bool TBandSearch::SettleSingleCells(TBoard& B, bool& Settled)
                 const int Bit = std::countr_zero(M);
                 if (!Settle(B, Band, Bit, D))
                     return Conflict(CellUnits(Band, Bit));
-                Settled = true;
             }
     }
     return true;
@@ -400,8 +399,7 @@ bool TBandSearch::Propagate(TBoard& B)
     // The cells with one digit first, all of them, then each digit whose
     // places changed; until neither changes anything.
     for (;;) {
-        bool Settled = false;
-        if (!SettleSingleCells(B, Settled))
+        if (!SettleSingleCells(B))
             return false;
         if (FDirty == 0)
             return true;

@@ -96,7 +96,9 @@ private:
     bool UpdateDigit(TBoard& B, int D, std::uint32_t Bands);
     // Leaves the cells of Must0..2 (bands 0..2) with the digit D alone.
     void KeepOnly(TBoard& B, int D, std::uint32_t Must0, std::uint32_t Must1, std::uint32_t Must2);
-    bool SettleSingleCells(TBoard& B, bool& Settled);
+    // Settles every open cell with one digit left; false when a cell has
+    // none, or two cells of a unit must take one digit.
+    bool SettleSingleCells(TBoard& B);
     bool Propagate(TBoard& B);
     // Settles Bit of Band to D in a copy of level Depth into level Depth + 1.
     bool Branch(int Depth, int Band, int Bit, int D);
