@@ -105,32 +105,6 @@ inline uint32_t SwapBandsAndStacks(uint32_t W)
 // The columns (9 bits) where a band has a place.
 inline uint32_t ColumnsOf(uint32_t A) { return (A | A >> 9 | A >> 18) & 0x1FF; }
 
-// The columns where a band has two places or more.
-inline uint32_t ColumnsTwiceOf(uint32_t A)
-{
-    const uint32_t R0 = A & 0x1FF, R1 = A >> 9 & 0x1FF, R2 = A >> 18;
-    return (R0 & R1) | (R0 & R2) | (R1 & R2);
-}
-
-// Whether a set of cells holds at most one (an empty row or block adds
-// nothing to the singles, and the band rules have refuted it already).
-inline bool AtMostOne(uint32_t V) { return (V & (V - 1)) == 0; }
-
-// The cells of a band that are a digit's only place in their unit, the
-// band's three units being First shifted by 0, Step and 2 * Step.
-inline uint32_t UnitSingles(uint32_t A, uint32_t First, int Step)
-{
-    uint32_t Must = 0;
-    for (int I = 0; I < 3; ++I)
-        if (const uint32_t V = A & First << (I * Step); AtMostOne(V))
-            Must |= V;
-    return Must;
-}
-
-// The same for its rows and for its blocks.
-inline uint32_t RowSingles(uint32_t A) { return UnitSingles(A, RowCells, 9); }
-inline uint32_t BlockSingles(uint32_t A) { return UnitSingles(A, BlockCells, 3); }
-
 // Four words at once (GCC's vector extension: SSE2 on x86-64, the
 // target's own vector unit or plain words elsewhere).
 using TLanes = uint32_t __attribute__((vector_size(16)));
@@ -333,25 +307,28 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     FDirty &= ~(DigitPairs << D);
     // A digit with one place left in a row, a block or a column: the cell
     // keeps that digit alone, and the next sweep over the cells with one
-    // digit settles it.
-    const uint32_t Twice = ColumnsTwiceOf(A0) | ColumnsTwiceOf(A1) | ColumnsTwiceOf(A2) | (C0 & C1) | (C0 & C2) | (C1 & C2);
-    const uint32_t SingleColumns = ColumnSetCells[(C0 | C1 | C2) & ~Twice];
-    uint32_t Must0 = A0 & SingleColumns;
-    uint32_t Must1 = A1 & SingleColumns;
-    uint32_t Must2 = A2 & SingleColumns;
-    // (Bands without an open cell where the digit can go have nothing to
-    // settle.)
-    if ((Filtered & 1u) != 0 && (A0 & B.Open[0]) != 0)
-        Must0 |= RowSingles(A0) | BlockSingles(A0);
-    if ((Filtered & 2u) != 0 && (A1 & B.Open[1]) != 0)
-        Must1 |= RowSingles(A1) | BlockSingles(A1);
-    if ((Filtered & 4u) != 0 && (A2 & B.Open[2]) != 0)
-        Must2 |= RowSingles(A2) | BlockSingles(A2);
-    Must0 &= B.Open[0];
-    Must1 &= B.Open[1];
-    Must2 &= B.Open[2];
-    if ((Must0 | Must1 | Must2) != 0)
-        KeepOnly(B, D, Must0, Must1, Must2);
+    // digit settles it. The three bands side by side, four words at once
+    // (the fourth lane empty): the columns where the digit has two places
+    // or more, within a band or across two...
+    const TLanes A = {A0, A1, A2, 0};
+    const TLanes R0 = A & RowCells, R1 = A >> 9 & RowCells, R2 = A >> 18;
+    const TLanes Once = R0 | R1 | R2;
+    TLanes Twice = (R0 & R1) | (R0 & R2) | (R1 & R2) | (Once & __builtin_shufflevector(Once, Once, 1, 2, 0, 3));
+    Twice |= __builtin_shufflevector(Twice, Twice, 2, 3, 0, 1);
+    Twice |= __builtin_shufflevector(Twice, Twice, 1, 0, 3, 2);
+    TLanes Must = A & ColumnSetCells[(C0 | C1 | C2) & ~Twice[0]];
+    // ...and, in the bands whose places the rules changed (the others' were
+    // looked at before), the rows and blocks with one place at most (an
+    // empty one adds nothing, and the band rules have refuted it already).
+    const TLanes Look = reinterpret_cast<TLanes>(((TLanes{} + Filtered) & TLanes{1, 2, 4, 0}) != 0);
+    TLanes Lone = {};
+    for (const uint32_t Unit : {RowCells, RowCells << 9, RowCells << 18, BlockCells, BlockCells << 3, BlockCells << 6}) {
+        const TLanes U = A & Unit;
+        Lone |= U & reinterpret_cast<TLanes>((U & (U - 1)) == 0);
+    }
+    Must = (Must | (Lone & Look)) & TLanes{B.Open[0], B.Open[1], B.Open[2], 0};
+    if (LanesHolding(Must) != 0)
+        KeepOnly(B, D, Must[0], Must[1], Must[2]);
     return true;
 }
 
