@@ -11,6 +11,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using std::size_t;
 using std::uint32_t;
 
@@ -118,10 +122,15 @@ inline void StoreLanes(uint32_t* To, TLanes V) { std::memcpy(To, &V, sizeof V); 
 // The lanes that are not zero, as bits 0..3.
 inline uint32_t LanesHolding(TLanes V)
 {
+#if defined(__SSE2__)
+    // The sign bits of the lanes that are zero, in one instruction.
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(reinterpret_cast<__m128i>(V == 0)))) ^ 0xFu;
+#else
     TLanes Held = reinterpret_cast<TLanes>(V != 0) & TLanes{1, 2, 4, 8};
     Held |= __builtin_shufflevector(Held, Held, 2, 3, 0, 1);
     Held |= __builtin_shufflevector(Held, Held, 1, 0, 3, 2);
     return Held[0];
+#endif
 }
 
 // Of a band's nine digits' places, the cells where one digit at least can
