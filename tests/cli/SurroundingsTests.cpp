@@ -699,15 +699,32 @@ TEST(Surroundings, MaxTimeStopsSolvesOfSeveralTimesTheLimit)
     EXPECT_GE(StoppedInBand * 4, Band * 3) << StoppedInBand << " of " << Band << " solves of 300 to 2000 microseconds stopped";
 }
 
-// 32 solves of about 30 ms of CPU time each on 32 threads that share one
-// core: each waits for the others, so on the wall clock each takes about a
-// second. --max-cpu 0.5 counts only the solve's own CPU time and stops
-// none of them; --max-time 0.5 counts the waiting and stops them.
+// 32 solves of one puzzle on 32 threads that share one core: each waits
+// for the others, so on the wall clock each takes about 32 times its own
+// CPU time. A limit of 8 times one solve, measured first on this machine
+// (the least of three, as a loaded machine may hold one back), stops none
+// under --max-cpu, which counts only the solve's own CPU time, and stops
+// them under --max-time, which counts the waiting.
 TEST(Surroundings, MaxCpuDoesNotDependOnJobsOrLoad)
 {
     CliTest::TTempDir Dir;
     std::string Input;
-    for (int I = 0; I < 32; ++I)
+    for (int I = 0; I < 3; ++I)
+        Input += ThirtyMsPuzzle + "\n";
+    const CliTest::TRun Alone =
+        CliTest::RunExecutable({"--plain-search", "--no-steps", "--report", Dir.Write("alone.txt", Input)});
+    ASSERT_EQ(Alone.Status, 0);
+    long long OneSolve = -1;
+    for (const std::string& Line : SplitLines(Alone.Out)) {
+        const std::vector<std::string> Fields = TabFields(Line);
+        ASSERT_EQ(Fields.size(), 7u) << Line;
+        const long long Micros = std::stoll(Fields[5]);
+        OneSolve = OneSolve < 0 ? Micros : std::min(OneSolve, Micros);
+    }
+    ASSERT_GT(OneSolve, 1000) << "the puzzle is too quick to tell waiting from solving";
+    const std::string Limit = std::to_string(static_cast<double>(OneSolve) * 8 / 1e6);
+
+    for (int I = 3; I < 32; ++I)
         Input += ThirtyMsPuzzle + "\n";
     const std::string In = Dir.Write("in.txt", Input);
     struct TCase {
@@ -715,11 +732,11 @@ TEST(Surroundings, MaxCpuDoesNotDependOnJobsOrLoad)
         bool AllSolved;
     };
     for (const TCase& C : {TCase{"--max-cpu", true}, TCase{"--max-time", false}}) {
-        SCOPED_TRACE(C.Option);
+        SCOPED_TRACE(std::string(C.Option) + " " + Limit);
         TPipe Out;
         TChildSetup Setup;
         Setup.Core = 0;
-        TChild Child({"--plain-search", "--no-steps", "--report", "--jobs", "32", C.Option, "0.5", In}, -1, Out.Write,
+        TChild Child({"--plain-search", "--no-steps", "--report", "--jobs", "32", C.Option, Limit, In}, -1, Out.Write,
                      -1, Setup);
         Out.CloseWrite();
         const std::string Got = ReadAll(Out.Read);
