@@ -481,6 +481,7 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
         if (FRecord)
             Record(S, FFound == 0 ? FResult : FSecond);
         ++FFound;
+        FNodeLimit += FRoomPerFound;
         return 1;
     }
     const int Band = Choice >> 5, Bit = Choice & 31;
@@ -598,12 +599,15 @@ int TBandSearch::FindFirstWithin(int Budget, std::uint64_t NodeLimit)
 bool TBandSearch::CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count)
 {
     FNodeLimit = NodeLimit;
+    FRoomPerFound = CountRoomPerFound;
     try {
         Count = this->Count(Limit);
         FNodeLimit = ~std::uint64_t{0};
+        FRoomPerFound = 0;
         return true;
     } catch (const TOutOfNodes&) {
         FNodeLimit = ~std::uint64_t{0};
+        FRoomPerFound = 0;
         return false;
     }
 }

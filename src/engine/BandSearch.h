@@ -57,7 +57,10 @@ public:
     // The same two, giving up after NodeLimit nodes: FindFirstWithin gives
     // 1 or 0 as FindFirst gives true or false, -1 when it gave up;
     // CountWithin gives false when it gave up, else true with the count in
-    // Count.
+    // Count. A count gets CountRoomPerFound nodes more for each assignment
+    // it counts: it visits about two nodes for each, so a count of many is
+    // not given up for their number alone, while one that finds none is
+    // still given up after NodeLimit.
     int FindFirstWithin(int Budget, std::uint64_t NodeLimit);
     bool CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count);
 
@@ -72,6 +75,7 @@ public:
     // work when there is one), and a puzzle with many solutions costs
     // little before they start.
     static constexpr int FixedOrderBudget = 100;
+    static constexpr std::uint64_t CountRoomPerFound = 4;
 
 private:
     // What changes along the search, copied from level to level.
@@ -142,6 +146,7 @@ private:
     bool FHinted = false; // the search for any completion tries FResult's digit first
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeLimit = ~std::uint64_t{0};
+    std::uint64_t FRoomPerFound = 0; // added to FNodeLimit for each assignment found
     TPoll FPoll = nullptr;
     void* FPollContext = nullptr;
 };

@@ -262,6 +262,38 @@ TEST(BandSearch, SettledCellsThatRepeatADigitAreRefused)
     EXPECT_TRUE(Search.Load(P.Settled, P.Domain));
 }
 
+// A count within a node limit gives up on a problem that needs more nodes
+// than the limit to refute, but not on one whose many completions alone
+// need them: each completion found leaves room for the next ones, so that
+// the turns between the two searches do not start a long count again and
+// again.
+TEST(BandSearch, CountWithinANodeLimitGivesUpOnlyWhereItFindsTooFew)
+{
+    TBandSearch Search;
+    std::uint64_t Count = 0;
+    const TProblem Empty = ProblemOf(std::string(81, '0'));
+    ASSERT_TRUE(Search.Load(Empty.Settled, Empty.Domain));
+    ASSERT_TRUE(Search.CountWithin(5000, 1000, Count));
+    EXPECT_EQ(Count, 5000u);
+    EXPECT_GT(Search.Nodes(), 1000u);
+    // The same count, within a limit that covers little more than the way
+    // to the first completion.
+    ASSERT_TRUE(Search.CountWithin(5000, 100, Count));
+    EXPECT_EQ(Count, 5000u);
+
+    // Givens in one stack with no completion: refuted after a few dozen
+    // nodes, none of which finds a completion.
+    const TProblem Stuck =
+        ProblemOf("100000000800000000005000000500000000001000000028000000030000000000000000000000000");
+    ASSERT_TRUE(Search.Load(Stuck.Settled, Stuck.Domain));
+    ASSERT_EQ(Search.Count(2), 0u);
+    const std::uint64_t Needed = Search.Nodes();
+    ASSERT_GT(Needed, 2u);
+    EXPECT_FALSE(Search.CountWithin(2, Needed - 1, Count));
+    ASSERT_TRUE(Search.CountWithin(2, Needed, Count));
+    EXPECT_EQ(Count, 0u);
+}
+
 struct TStop {};
 
 TEST(BandSearch, PollIsCalledAtEveryNodeAndMayEndTheSearch)
