@@ -54,16 +54,18 @@ constexpr std::array<std::uint16_t, 512> MakeMatched()
 }
 constexpr std::array<std::uint16_t, 512> Matched = MakeMatched();
 
-constexpr std::array<uint32_t, 512> MakeMiniRowCells()
+constexpr std::array<uint32_t, 512> MakeMatchedCells()
 {
+    // The cells of the mini-rows that Matched keeps: one lookup where the
+    // band rule would need two in a row, on the path of every update.
     std::array<uint32_t, 512> Table{};
     for (unsigned S = 0; S < 512; ++S)
         for (unsigned M = 0; M < 9; ++M)
-            if ((S >> M & 1) != 0)
+            if ((Matched[S] >> M & 1) != 0)
                 Table[S] |= 7u << (9 * (M / 3) + 3 * (M % 3));
     return Table;
 }
-constexpr std::array<uint32_t, 512> MiniRowCells = MakeMiniRowCells();
+constexpr std::array<uint32_t, 512> MatchedCells = MakeMatchedCells();
 
 constexpr std::array<uint32_t, 512> MakeColumnSetCells()
 {
@@ -92,7 +94,7 @@ inline uint32_t FilterBand(uint32_t A)
 {
     const unsigned S = Shrink[A & 0x1FF] | static_cast<unsigned>(Shrink[A >> 9 & 0x1FF]) << 3 |
                        static_cast<unsigned>(Shrink[A >> 18]) << 6;
-    return A & MiniRowCells[Matched[S]];
+    return A & MatchedCells[S];
 }
 
 // Three 9-bit words side by side (bits 9 * word + 3 * group + bit) with
