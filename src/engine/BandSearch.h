@@ -47,6 +47,27 @@ public:
         FPollContext = Context;
     }
 
+    // Another search that a completion test of FindFirst is handed to when
+    // this one has visited TestNodes nodes on it without an answer: some
+    // boards without a completion take these rules hundreds of thousands of
+    // nodes to refute, and richer rules a few hundred. It is given the
+    // test's board as Load takes a problem (the settled cells' digits, the
+    // open cells' domains) and a limit of its own nodes, and gives 1 with a
+    // completion in Result (the digit of every open cell), 0 when there is
+    // none, or -1 when it gave up at the limit; Nodes is what it visited.
+    // Each of its nodes counts as NodeWorth of this search's against a node
+    // limit. None by default: the tests are then this search's alone.
+    using TOtherSearch = int (*)(void* Context, const std::array<std::uint8_t, 81>& Settled,
+                                 const std::array<std::uint16_t, 81>& Domain, std::uint64_t NodeLimit,
+                                 std::array<std::uint8_t, 81>& Result, std::uint64_t& Nodes);
+    void SetOtherSearch(TOtherSearch Search, void* Context, std::uint64_t NodeWorth, std::uint64_t TestNodes)
+    {
+        FOther = Search;
+        FOtherContext = Context;
+        FOtherWorth = NodeWorth;
+        FTestNodes = TestNodes;
+    }
+
     // The first assignment in list order with ascending digits. True when
     // there is one; Result()[Cell] is then its digit for every open cell.
     // The search in list order visits at most Budget nodes before the
@@ -115,6 +136,9 @@ private:
     // Whether the board of level 1 has a completion (then in FResult),
     // trying first the digits of the one known.
     std::uint64_t FindAnyCompletion();
+    // The same, handed to the other search when this one needs more than
+    // FTestNodes nodes for it.
+    bool TestCompletion();
     void Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const;
     struct TOutOfNodes {};
     void Poll()
@@ -149,4 +173,8 @@ private:
     std::uint64_t FRoomPerFound = 0; // added to FNodeLimit for each assignment found
     TPoll FPoll = nullptr;
     void* FPollContext = nullptr;
+    TOtherSearch FOther = nullptr;
+    void* FOtherContext = nullptr;
+    std::uint64_t FOtherWorth = 1;
+    std::uint64_t FTestNodes = 0;
 };

@@ -1064,6 +1064,17 @@ int TPrunedSearch::FindFirstWithin(std::uint64_t NodeLimit)
     }
 }
 
+int TPrunedSearch::FindAnyWithin(std::uint64_t NodeLimit)
+{
+    FNodes = 0;
+    FNodeBudget = NodeLimit;
+    try {
+        return StartAtRoot(true, true) && SearchAll(0, 1) == 1 ? 1 : 0;
+    } catch (const TOutOfBudget&) {
+        return -1;
+    }
+}
+
 bool TPrunedSearch::CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count)
 {
     FNodes = 0;

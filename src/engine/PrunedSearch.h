@@ -97,6 +97,9 @@ public:
     // true or false, -1 when it gave up; CountWithin gives false when it
     // gave up, else true with the count in Count.
     int FindFirstWithin(std::uint64_t NodeLimit);
+    // Any assignment, not the first: 1 with it in Result(), 0 when there is
+    // none, -1 when it gave up after NodeLimit nodes.
+    int FindAnyWithin(std::uint64_t NodeLimit);
     bool CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count);
 
     const std::array<std::uint8_t, 81>& Result() const { return FResult; }

@@ -7,9 +7,11 @@
 // cost more a node but refute at once some sparse states that the band
 // search needs millions of nodes for. Where both can run, they take turns,
 // each from the start with four times the nodes of its last turn, so that a
-// problem costs at most a few times what the better of the two needs. Where
-// settled cells repeat a digit, only the second applies: all its rules from
-// the root, in list order for its first few dozen nodes.
+// problem costs at most a few times what the better of the two needs;
+// within the band search's turn, a completion test that it does not settle
+// soon goes to the search on digit masks. Where settled cells repeat a
+// digit, only the second applies: all its rules from the root, in list
+// order for its first few dozen nodes.
 
 #include "BandSearch.h"
 #include "DigitBits.h"
@@ -63,9 +65,35 @@ void LoadDigitMasks(TPrunedSearch& Search, const TProblem& P)
 
 // The nodes of the band search's first turn, and how many of its nodes one
 // node of the search on digit masks is worth (about the ratio of their
-// times a node).
-constexpr std::uint64_t FirstTurnNodes = 1000;
+// times a node). The first turn is large enough for the band search's
+// completion tests to hand the long ones over (below) on the sparse
+// puzzles that need it, within the turn: a few thousand nodes with the
+// search on digit masks' counted in.
+constexpr std::uint64_t FirstTurnNodes = 4000;
 constexpr std::uint64_t NodeWorth = 4;
+
+// The band search's nodes on one completion test before the search on
+// digit masks takes it over (within the same turn, its nodes counted at
+// NodeWorth): most tests end in a few dozen nodes, and those that do not
+// are mostly boards without a completion, which the band search may need
+// hundreds of thousands of nodes to refute and the subset and matching
+// rules a few hundred.
+constexpr std::uint64_t TestNodes = 1000;
+
+// A problem from the settled digits and the open cells' domains, as the
+// band search gives a test's board, into Masks.
+void LoadDigitMasks(TPrunedSearch& Masks, const std::array<std::uint8_t, 81>& Settled,
+                    const std::array<std::uint16_t, 81>& Domain)
+{
+    TProblem P;
+    P.Settled = Settled;
+    P.Domain = Domain;
+    for (int Cell = 0; Cell < 81; ++Cell)
+        if (const int D = Settled[static_cast<size_t>(Cell)]; D != 0)
+            for (const int U : TPrunedSearch::UnitsOfCell(Cell))
+                P.Held[static_cast<size_t>(U)] = static_cast<std::uint16_t>(P.Held[static_cast<size_t>(U)] | 1u << (D - 1));
+    LoadDigitMasks(Masks, P);
+}
 
 // Runs Band and Masks in turns: Band(Nodes) and Masks(Nodes) give the
 // answer, or nothing when they gave up after Nodes nodes.
@@ -98,6 +126,24 @@ bool FindFirst(const TProblem& P, int Budget, TPoller Poll, void* Context, std::
     }
     Band.SetPoll(Poll, Context);
     bool MasksLoaded = false;
+    // The band search's long completion tests go to Masks, which then holds
+    // a test's problem rather than this one.
+    struct TTests {
+        TPrunedSearch& Masks;
+        bool& MasksLoaded;
+    } Tests{Masks, MasksLoaded};
+    Band.SetOtherSearch(
+        [](void* Tested, const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain,
+           std::uint64_t NodeLimit, std::array<std::uint8_t, 81>& Completion, std::uint64_t& Nodes) {
+            TTests& T = *static_cast<TTests*>(Tested);
+            T.MasksLoaded = false;
+            LoadDigitMasks(T.Masks, Settled, Domain);
+            const int Found = T.Masks.FindAnyWithin(NodeLimit);
+            Nodes = T.Masks.Nodes();
+            Completion = T.Masks.Result();
+            return Found;
+        },
+        &Tests, NodeWorth, TestNodes);
     return TakeTurns<bool>(
         [&](std::uint64_t Nodes) -> std::optional<bool> {
             const int R = Band.FindFirstWithin(Budget >= 0 ? Budget : TBandSearch::FixedOrderBudget, Nodes);

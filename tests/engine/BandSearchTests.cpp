@@ -103,6 +103,38 @@ std::uint64_t ExpectedCount(const TProblem& P, std::uint64_t Limit)
     return Search.Count(Limit);
 }
 
+// The search on digit masks as the band search's other search for its
+// completion tests, counting what it was handed and what it found.
+struct TOtherMasks {
+    TPrunedSearch Search;
+    int Completions = 0;
+    int None = 0;
+    std::uint64_t Visited = 0;
+    static int Run(void* Context, const std::array<std::uint8_t, 81>& Settled,
+                   const std::array<std::uint16_t, 81>& Domain, std::uint64_t NodeLimit,
+                   std::array<std::uint8_t, 81>& Completion, std::uint64_t& Nodes)
+    {
+        TOtherMasks& Self = *static_cast<TOtherMasks*>(Context);
+        TProblem P;
+        P.Settled = Settled;
+        P.Domain = Domain;
+        LoadDigitMasks(Self.Search, P);
+        const int Found = Self.Search.FindAnyWithin(NodeLimit);
+        Nodes = Self.Search.Nodes();
+        Self.Visited += Nodes;
+        Completion = Self.Search.Result();
+        Self.Completions += Found == 1;
+        Self.None += Found == 0;
+        return Found;
+    }
+};
+
+TOtherMasks& OtherMasks()
+{
+    static TOtherMasks Other;
+    return Other;
+}
+
 // Compares both searches on P; an empty string when they agree.
 std::string Difference(const TProblem& P)
 {
@@ -114,6 +146,15 @@ std::string Difference(const TProblem& P)
             return "a plain Sudoku was refused";
         if (const std::string Got = FirstOf(Search, P, Budget); Got != Want)
             Out << "budget " << Budget << ": " << Got << " instead of " << Want << "\n";
+    }
+    // The completion tests handed to the other search at once, or after a
+    // few nodes: the same first assignment.
+    for (const std::uint64_t TestNodes : {std::uint64_t{0}, std::uint64_t{3}}) {
+        TBandSearch Search;
+        Search.Load(P.Settled, P.Domain);
+        Search.SetOtherSearch(&TOtherMasks::Run, &OtherMasks(), 4, TestNodes);
+        if (const std::string Got = FirstOf(Search, P, 0); Got != Want)
+            Out << "tests handed over after " << TestNodes << " nodes: " << Got << " instead of " << Want << "\n";
     }
     for (const std::uint64_t Limit : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{30}}) {
         TBandSearch Search;
@@ -225,10 +266,13 @@ TEST(BandSearch, SameAnswersAsTheDigitMaskSearchOnGeneratedProblems)
         if (!Diff.empty())
             break;
     }
-    // Both kinds of answer were compared, not only one.
+    // Both kinds of answer were compared, not only one, and the other
+    // search was handed tests with a completion and without.
     if (Cases >= 1500) {
         EXPECT_GT(Solved, 300);
         EXPECT_GT(Unsolved, 80);
+        EXPECT_GT(OtherMasks().Completions, 100);
+        EXPECT_GT(OtherMasks().None, 20);
     }
 }
 
@@ -292,6 +336,27 @@ TEST(BandSearch, CountWithinANodeLimitGivesUpOnlyWhereItFindsTooFew)
     EXPECT_FALSE(Search.CountWithin(2, Needed - 1, Count));
     ASSERT_TRUE(Search.CountWithin(2, Needed, Count));
     EXPECT_EQ(Count, 0u);
+}
+
+// The other search's nodes count against a node limit, at their worth: a
+// hunted puzzle whose completion tests are handed over needs its own nodes
+// and twice the other search's, at a worth of two, and is given up one
+// node short of that.
+TEST(BandSearch, TheOtherSearchsNodesCountAgainstTheLimit)
+{
+    const TProblem P = ProblemOf("000000040010070000000004060000000009000400080090082100000000000080059007006000000");
+    TBandSearch Search;
+    ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
+    TOtherMasks& Other = OtherMasks();
+    Search.SetOtherSearch(&TOtherMasks::Run, &Other, 1, 0);
+    const std::uint64_t VisitedBefore = Other.Visited;
+    ASSERT_EQ(Search.FindFirstWithin(0, 1000000), 1);
+    const std::uint64_t OtherNodes = Other.Visited - VisitedBefore;
+    ASSERT_GT(OtherNodes, 0u);
+    const std::uint64_t OwnNodes = Search.Nodes() - OtherNodes;
+    Search.SetOtherSearch(&TOtherMasks::Run, &Other, 2, 0);
+    EXPECT_EQ(Search.FindFirstWithin(0, OwnNodes + 2 * OtherNodes), 1);
+    EXPECT_EQ(Search.FindFirstWithin(0, OwnNodes + 2 * OtherNodes - 1), -1);
 }
 
 struct TStop {};
