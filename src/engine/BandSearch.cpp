@@ -581,52 +581,62 @@ bool TBandSearch::TestCompletion()
 {
     if (FOther == nullptr)
         return FindAnyCompletion() == 1;
-    const std::uint64_t Limit = FNodeLimit;
-    FNodeLimit = FNodes + FTestNodes < Limit ? FNodes + FTestNodes : Limit;
-    try {
-        const bool Found = FindAnyCompletion() == 1;
-        FNodeLimit = Limit;
-        return Found;
-    } catch (const TOutOfNodes&) {
-        FNodeLimit = Limit;
-        FHinted = false;
-        if (FNodes > Limit)
-            throw;
-    }
-    // The test's board (level 1) as a problem for the other search, within
-    // what is left of this search's limit.
+    // The test's board (level 1) as a problem for the other search.
     const TBoard& B = FStack[1];
     std::array<std::uint8_t, 81> Settled{};
     std::array<std::uint16_t, 81> Domain{};
-    for (int Band = 0; Band < 3; ++Band)
-        for (int D = 0; D < 9; ++D)
-            for (uint32_t M = B.Places[PairOf(D, Band)]; M != 0; M &= M - 1) {
-                const int Bit = std::countr_zero(M);
-                const auto Cell = static_cast<size_t>(27 * Band + Bit);
-                if ((B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0)
-                    Domain[Cell] = static_cast<std::uint16_t>(Domain[Cell] | 1u << D);
-                else
-                    Settled[Cell] = static_cast<std::uint8_t>(D + 1);
-            }
-    const std::uint64_t Left = Limit == ~std::uint64_t{0} ? Limit : (Limit - FNodes) / FOtherWorth;
-    std::array<std::uint8_t, 81> Completion{};
-    std::uint64_t Nodes = 0;
-    const int Found = FOther(FOtherContext, Settled, Domain, Left, Completion, Nodes);
-    FNodes += Nodes * FOtherWorth;
-    if (Found < 0)
-        throw TOutOfNodes{};
-    if (Found == 0)
-        return false;
-    // The completion, as Record writes one: a digit for each cell open at
-    // the root, whether this board or the other search settled it.
-    for (int Band = 0; Band < 3; ++Band)
-        for (int Bit = 0; Bit < 27; ++Bit) {
-            const auto Cell = static_cast<size_t>(27 * Band + Bit);
-            const bool OpenAtRoot = (FRoot.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0;
-            const bool Open = (B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0;
-            FResult[Cell] = !OpenAtRoot ? 0 : Open ? Completion[Cell] : Settled[Cell];
+    bool Exported = false;
+    const std::uint64_t Limit = FNodeLimit;
+    // The two take turns on the test, each from the start with four times
+    // the nodes of its last turn (the other's counted at their worth), so
+    // that a test costs at most a few times what the better of the two
+    // needs; all of it within this search's own limit.
+    for (std::uint64_t Nodes = FTestNodes;; Nodes = 4 * Nodes + 4) {
+        FNodeLimit = FNodes + Nodes < Limit ? FNodes + Nodes : Limit;
+        try {
+            const bool Found = FindAnyCompletion() == 1;
+            FNodeLimit = Limit;
+            return Found;
+        } catch (const TOutOfNodes&) {
+            FNodeLimit = Limit;
+            FHinted = false;
+            if (FNodes > Limit)
+                throw;
         }
-    return true;
+        if (!std::exchange(Exported, true))
+            for (int Band = 0; Band < 3; ++Band)
+                for (int D = 0; D < 9; ++D)
+                    for (uint32_t M = B.Places[PairOf(D, Band)]; M != 0; M &= M - 1) {
+                        const int Bit = std::countr_zero(M);
+                        const auto Cell = static_cast<size_t>(27 * Band + Bit);
+                        if ((B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0)
+                            Domain[Cell] = static_cast<std::uint16_t>(Domain[Cell] | 1u << D);
+                        else
+                            Settled[Cell] = static_cast<std::uint8_t>(D + 1);
+                    }
+        const std::uint64_t Left = Limit == ~std::uint64_t{0} ? Limit : (Limit - FNodes) / FOtherWorth;
+        const bool Short = Left < Nodes / FOtherWorth;
+        std::array<std::uint8_t, 81> Completion{};
+        std::uint64_t Visited = 0;
+        const int Found = FOther(FOtherContext, Settled, Domain, Short ? Left : Nodes / FOtherWorth, Completion, Visited);
+        FNodes += Visited * FOtherWorth;
+        if (FNodes > Limit || (Found < 0 && Short))
+            throw TOutOfNodes{};
+        if (Found < 0)
+            continue;
+        if (Found == 0)
+            return false;
+        // The completion, as Record writes one: a digit for each cell open
+        // at the root, whether this board or the other search settled it.
+        for (int Band = 0; Band < 3; ++Band)
+            for (int Bit = 0; Bit < 27; ++Bit) {
+                const auto Cell = static_cast<size_t>(27 * Band + Bit);
+                const bool OpenAtRoot = (FRoot.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0;
+                const bool Open = (B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0;
+                FResult[Cell] = !OpenAtRoot ? 0 : Open ? Completion[Cell] : Settled[Cell];
+            }
+        return true;
+    }
 }
 
 bool TBandSearch::StartAtRoot()

@@ -47,8 +47,9 @@ public:
         FPollContext = Context;
     }
 
-    // Another search that a completion test of FindFirst is handed to when
-    // this one has visited TestNodes nodes on it without an answer: some
+    // Another search that takes turns with this one on a completion test of
+    // FindFirst that this one has not settled in TestNodes nodes (each then
+    // from the start with four times the nodes of its last turn): some
     // boards without a completion take these rules hundreds of thousands of
     // nodes to refute, and richer rules a few hundred. It is given the
     // test's board as Load takes a problem (the settled cells' digits, the
@@ -136,8 +137,8 @@ private:
     // Whether the board of level 1 has a completion (then in FResult),
     // trying first the digits of the one known.
     std::uint64_t FindAnyCompletion();
-    // The same, handed to the other search when this one needs more than
-    // FTestNodes nodes for it.
+    // The same, in turns with the other search when this one needs more
+    // than FTestNodes nodes for it.
     bool TestCompletion();
     void Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const;
     struct TOutOfNodes {};

@@ -64,20 +64,21 @@ void LoadDigitMasks(TPrunedSearch& Search, const TProblem& P)
 }
 
 // The nodes of the band search's first turn, and how many of its nodes one
-// node of the search on digit masks is worth (about the ratio of their
-// times a node). The first turn is large enough for the band search's
-// completion tests to hand the long ones over (below) on the sparse
-// puzzles that need it, within the turn: a few thousand nodes with the
-// search on digit masks' counted in.
+// node of the search on digit masks is worth: about the ratio of their
+// times a node on the sparse puzzles where either search needs more than
+// its first turn (3 to 4 µs against a few tenths). The first turn is large
+// enough for the band search's completion tests to hand the long ones over
+// (below) within it.
 constexpr std::uint64_t FirstTurnNodes = 4000;
-constexpr std::uint64_t NodeWorth = 4;
+constexpr std::uint64_t NodeWorth = 16;
 
 // The band search's nodes on one completion test before the search on
-// digit masks takes it over (within the same turn, its nodes counted at
-// NodeWorth): most tests end in a few dozen nodes, and those that do not
-// are mostly boards without a completion, which the band search may need
-// hundreds of thousands of nodes to refute and the subset and matching
-// rules a few hundred.
+// digit masks takes a turn at it (within the band search's turn, its nodes
+// counted at NodeWorth; then each again with four times as many): most
+// tests end in a few dozen nodes, and those that do not are mostly boards
+// without a completion, which the band search may need hundreds of
+// thousands of nodes to refute and the subset and matching rules a few
+// hundred, though on some the band search is the faster.
 constexpr std::uint64_t TestNodes = 1000;
 
 // A problem from the settled digits and the open cells' domains, as the

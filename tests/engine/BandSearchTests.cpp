@@ -152,7 +152,7 @@ std::string Difference(const TProblem& P)
     for (const std::uint64_t TestNodes : {std::uint64_t{0}, std::uint64_t{3}}) {
         TBandSearch Search;
         Search.Load(P.Settled, P.Domain);
-        Search.SetOtherSearch(&TOtherMasks::Run, &OtherMasks(), 4, TestNodes);
+        Search.SetOtherSearch(&TOtherMasks::Run, &OtherMasks(), 1, TestNodes);
         if (const std::string Got = FirstOf(Search, P, 0); Got != Want)
             Out << "tests handed over after " << TestNodes << " nodes: " << Got << " instead of " << Want << "\n";
     }
@@ -272,7 +272,7 @@ TEST(BandSearch, SameAnswersAsTheDigitMaskSearchOnGeneratedProblems)
         EXPECT_GT(Solved, 300);
         EXPECT_GT(Unsolved, 80);
         EXPECT_GT(OtherMasks().Completions, 100);
-        EXPECT_GT(OtherMasks().None, 20);
+        EXPECT_GT(OtherMasks().None, 10);
     }
 }
 
@@ -340,23 +340,25 @@ TEST(BandSearch, CountWithinANodeLimitGivesUpOnlyWhereItFindsTooFew)
 
 // The other search's nodes count against a node limit, at their worth: a
 // hunted puzzle whose completion tests are handed over needs its own nodes
-// and twice the other search's, at a worth of two, and is given up one
-// node short of that.
+// and three times the other search's, at a worth of three, and is given up
+// one node short of that.
 TEST(BandSearch, TheOtherSearchsNodesCountAgainstTheLimit)
 {
     const TProblem P = ProblemOf("000000040010070000000004060000000009000400080090082100000000000080059007006000000");
     TBandSearch Search;
     ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
+    std::uint64_t Polls = 0;
+    Search.SetPoll([](void* Count) { ++*static_cast<std::uint64_t*>(Count); }, &Polls);
     TOtherMasks& Other = OtherMasks();
-    Search.SetOtherSearch(&TOtherMasks::Run, &Other, 1, 0);
+    Search.SetOtherSearch(&TOtherMasks::Run, &Other, 3, 0);
     const std::uint64_t VisitedBefore = Other.Visited;
-    ASSERT_EQ(Search.FindFirstWithin(0, 1000000), 1);
+    ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 1);
     const std::uint64_t OtherNodes = Other.Visited - VisitedBefore;
     ASSERT_GT(OtherNodes, 0u);
-    const std::uint64_t OwnNodes = Search.Nodes() - OtherNodes;
-    Search.SetOtherSearch(&TOtherMasks::Run, &Other, 2, 0);
-    EXPECT_EQ(Search.FindFirstWithin(0, OwnNodes + 2 * OtherNodes), 1);
-    EXPECT_EQ(Search.FindFirstWithin(0, OwnNodes + 2 * OtherNodes - 1), -1);
+    const std::uint64_t Needed = Search.Nodes();
+    EXPECT_EQ(Needed, Polls + 3 * OtherNodes);
+    EXPECT_EQ(Search.FindFirstWithin(0, Needed), 1);
+    EXPECT_EQ(Search.FindFirstWithin(0, Needed - 1), -1);
 }
 
 struct TStop {};
