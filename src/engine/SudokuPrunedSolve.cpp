@@ -8,9 +8,9 @@
 // search needs millions of nodes for. Where both can run, they take turns,
 // each from the start with four times the nodes of its last turn, so that a
 // problem costs at most a few times what the better of the two needs;
-// within the band search's turn, a completion test that it does not settle
-// soon goes to the search on digit masks. Where settled cells repeat a
-// digit, only the second applies: all its rules from the root, in list
+// within the band search's turn, the two take turns in the same way on a
+// completion test that it does not settle soon. Where settled cells repeat
+// a digit, only the second applies: all its rules from the root, in list
 // order for its first few dozen nodes.
 
 #include "BandSearch.h"
@@ -127,8 +127,8 @@ bool FindFirst(const TProblem& P, int Budget, TPoller Poll, void* Context, std::
     }
     Band.SetPoll(Poll, Context);
     bool MasksLoaded = false;
-    // The band search's long completion tests go to Masks, which then holds
-    // a test's problem rather than this one.
+    // The band search's long completion tests take turns with Masks, which
+    // then holds a test's problem rather than this one.
     struct TTests {
         TPrunedSearch& Masks;
         bool& MasksLoaded;
