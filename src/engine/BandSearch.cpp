@@ -483,7 +483,7 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
         if (FRecord)
             Record(S, FFound == 0 ? FResult : FSecond);
         ++FFound;
-        FNodeLimit += FRoomPerFound;
+        FNodeLimit = FNodeLimit > ~std::uint64_t{0} - FRoomPerFound ? ~std::uint64_t{0} : FNodeLimit + FRoomPerFound;
         return 1;
     }
     const int Band = Choice >> 5, Bit = Choice & 31;
@@ -577,11 +577,30 @@ std::uint64_t TBandSearch::FindAnyCompletion()
     return Found;
 }
 
+void TBandSearch::AsProblem(const TBoard& B, std::array<std::uint8_t, 81>& Settled,
+                            std::array<std::uint16_t, 81>& Domain)
+{
+    // A cell no longer open keeps its digit alone among the places.
+    Settled.fill(0);
+    Domain.fill(0);
+    for (int Band = 0; Band < 3; ++Band)
+        for (int D = 0; D < 9; ++D)
+            for (uint32_t M = B.Places[PairOf(D, Band)]; M != 0; M &= M - 1) {
+                const int Bit = std::countr_zero(M);
+                const auto Cell = static_cast<size_t>(27 * Band + Bit);
+                if ((B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0)
+                    Domain[Cell] = static_cast<std::uint16_t>(Domain[Cell] | 1u << D);
+                else
+                    Settled[Cell] = static_cast<std::uint8_t>(D + 1);
+            }
+}
+
 bool TBandSearch::TestCompletion()
 {
     if (FOther == nullptr)
         return FindAnyCompletion() == 1;
-    // The test's board (level 1) as a problem for the other search.
+    // The test's board (level 1), as a problem for the other search once
+    // it takes a turn.
     const TBoard& B = FStack[1];
     std::array<std::uint8_t, 81> Settled{};
     std::array<std::uint16_t, 81> Domain{};
@@ -604,16 +623,7 @@ bool TBandSearch::TestCompletion()
                 throw;
         }
         if (!std::exchange(Exported, true))
-            for (int Band = 0; Band < 3; ++Band)
-                for (int D = 0; D < 9; ++D)
-                    for (uint32_t M = B.Places[PairOf(D, Band)]; M != 0; M &= M - 1) {
-                        const int Bit = std::countr_zero(M);
-                        const auto Cell = static_cast<size_t>(27 * Band + Bit);
-                        if ((B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0)
-                            Domain[Cell] = static_cast<std::uint16_t>(Domain[Cell] | 1u << D);
-                        else
-                            Settled[Cell] = static_cast<std::uint8_t>(D + 1);
-                    }
+            AsProblem(B, Settled, Domain);
         const std::uint64_t Left = Limit == ~std::uint64_t{0} ? Limit : (Limit - FNodes) / FOtherWorth;
         const bool Short = Left < Nodes / FOtherWorth;
         std::array<std::uint8_t, 81> Completion{};

@@ -141,6 +141,9 @@ private:
     // than FTestNodes nodes for it.
     bool TestCompletion();
     void Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const;
+    // A board as Load takes a problem: the digits of the cells no longer
+    // open, the places left to the open ones.
+    static void AsProblem(const TBoard& B, std::array<std::uint8_t, 81>& Settled, std::array<std::uint16_t, 81>& Domain);
     struct TOutOfNodes {};
     void Poll()
     {

@@ -91,8 +91,7 @@ void LoadDigitMasks(TPrunedSearch& Masks, const std::array<std::uint8_t, 81>& Se
     P.Domain = Domain;
     for (int Cell = 0; Cell < 81; ++Cell)
         if (const int D = Settled[static_cast<size_t>(Cell)]; D != 0)
-            for (const int U : TPrunedSearch::UnitsOfCell(Cell))
-                P.Held[static_cast<size_t>(U)] = static_cast<std::uint16_t>(P.Held[static_cast<size_t>(U)] | 1u << (D - 1));
+            Hold(P.Held, Cell % 9 + 1, Cell / 9 + 1, static_cast<std::uint16_t>(1u << (D - 1)));
     LoadDigitMasks(Masks, P);
 }
 
