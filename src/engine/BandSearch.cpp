@@ -1,8 +1,9 @@
 // The pruned search on bit sets per band: the propagation over a digit's
 // places band by band and stack by stack, the search in list order for its
-// first few hundred nodes, then completion tests most constrained cell
-// first that pick, cell by cell in list order, the smallest digit that still
-// has a completion.
+// first few hundred nodes, then completion tests that branch where the
+// board is most constrained (a cell's digits or a digit's places in a unit)
+// and pick, cell by cell in list order, the smallest digit that still has a
+// completion.
 
 #include "BandSearch.h"
 
@@ -414,10 +415,10 @@ bool TBandSearch::Branch(int Depth, int Band, int Bit, int D)
     return false;
 }
 
-int TBandSearch::MostConstrained(const TBoard& B) const
+TBandSearch::TChoice TBandSearch::MostConstrained(const TBoard& B) const
 {
     // A cell with two digits is nearly always there after propagation; else
-    // the cell with the fewest.
+    // the cell with the fewest, or the fewest places of a digit in a unit.
     uint32_t Twice[3], Thrice[3];
     for (int Band = 0; Band < 3; ++Band) {
         uint32_t O = 0, T = 0, H = 0;
@@ -434,7 +435,7 @@ int TBandSearch::MostConstrained(const TBoard& B) const
     // contradictions so far: the search keeps to the region that fails
     // rather than meeting the same contradiction under every choice
     // elsewhere.
-    int Best = -1;
+    TChoice Best;
     std::uint32_t BestWeight = 0;
     for (int Band = 0; Band < 3; ++Band)
         for (uint32_t Two = B.Open[static_cast<size_t>(Band)] & Twice[Band] & ~Thrice[Band]; Two != 0; Two &= Two - 1) {
@@ -444,12 +445,18 @@ int TBandSearch::MostConstrained(const TBoard& B) const
                                     FWeight[static_cast<size_t>(18 + 3 * Band + Bit % 9 / 3)];
             if (W > BestWeight) {
                 BestWeight = W;
-                Best = 32 * Band + Bit;
+                Best.Band = Band;
+                Best.Bit = Bit;
             }
         }
-    if (Best >= 0)
+    if (Best.Band >= 0 || (B.Open[0] | B.Open[1] | B.Open[2]) == 0)
         return Best;
-    int BestCount = 10;
+    // Sparse boards often have no such cell, and then a digit with two
+    // places in a unit is the better choice: it splits the search as
+    // evenly, and the cells that it settles are those where the digit is
+    // scarce, where a board without a completion fails.
+    const int Fewest = FewestPlaces(B, Best);
+    int BestCount = Fewest;
     for (int Band = 0; Band < 3; ++Band)
         for (uint32_t M = B.Open[static_cast<size_t>(Band)]; M != 0; M &= M - 1) {
             const int Bit = std::countr_zero(M);
@@ -458,10 +465,49 @@ int TBandSearch::MostConstrained(const TBoard& B) const
                 N += static_cast<int>(B.Places[PairOf(D, Band)] >> Bit & 1u);
             if (N < BestCount) {
                 BestCount = N;
-                Best = 32 * Band + Bit;
+                Best.Band = Band;
+                Best.Bit = Bit;
+                Best.Digit = -1;
             }
         }
     return Best;
+}
+
+int TBandSearch::FewestPlaces(const TBoard& B, TChoice& Choice)
+{
+    // Two places is the fewest that propagation leaves in a unit that
+    // still needs the digit (one is settled at once, none refutes).
+    int Fewest = 10;
+    auto Consider = [&](int D, uint32_t P0, uint32_t P1, uint32_t P2) {
+        const int N = std::popcount(P0) + std::popcount(P1) + std::popcount(P2);
+        if (N < 2 || N >= Fewest)
+            return false;
+        Fewest = N;
+        Choice.Band = 0;
+        Choice.Digit = D;
+        Choice.Places = {P0, P1, P2};
+        return N == 2;
+    };
+    for (int D = 0; D < 9; ++D) {
+        const uint32_t A[3] = {B.Places[PairOf(D, 0)] & B.Open[0], B.Places[PairOf(D, 1)] & B.Open[1],
+                               B.Places[PairOf(D, 2)] & B.Open[2]};
+        for (int Band = 0; Band < 3; ++Band)
+            for (int I = 0; I < 3; ++I) {
+                uint32_t In[3] = {0, 0, 0};
+                In[Band] = A[Band] & RowCells << (9 * I);
+                if (Consider(D, In[0], In[1], In[2]))
+                    return Fewest;
+                In[Band] = A[Band] & BlockCells << (3 * I);
+                if (Consider(D, In[0], In[1], In[2]))
+                    return Fewest;
+            }
+        for (int Column = 0; Column < 9; ++Column) {
+            const uint32_t Cells = ColumnCells << Column;
+            if (Consider(D, A[0] & Cells, A[1] & Cells, A[2] & Cells))
+                return Fewest;
+        }
+    }
+    return Fewest;
 }
 
 void TBandSearch::Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const
@@ -478,15 +524,17 @@ void TBandSearch::Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) co
 std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
 {
     const TBoard& S = FStack[static_cast<size_t>(Depth)];
-    const int Choice = MostConstrained(S);
-    if (Choice < 0) {
+    const TChoice Choice = MostConstrained(S);
+    if (Choice.Band < 0) {
         if (FRecord)
             Record(S, FFound == 0 ? FResult : FSecond);
         ++FFound;
         FNodeLimit = FNodeLimit > ~std::uint64_t{0} - FRoomPerFound ? ~std::uint64_t{0} : FNodeLimit + FRoomPerFound;
         return 1;
     }
-    const int Band = Choice >> 5, Bit = Choice & 31;
+    if (Choice.Digit >= 0)
+        return SearchPlaces(Depth, Choice.Digit, Choice.Places, Limit);
+    const int Band = Choice.Band, Bit = Choice.Bit;
     uint32_t Digits = 0;
     for (int D = 0; D < 9; ++D)
         Digits |= (S.Places[PairOf(D, Band)] >> Bit & 1u) << D;
@@ -504,6 +552,28 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
     for (; Digits != 0 && Found < Limit; Digits &= Digits - 1)
         if (const int D = std::countr_zero(Digits); Branch(Depth, Band, Bit, D))
             Found += SearchAll(Depth + 1, Limit - Found);
+    return Found;
+}
+
+std::uint64_t TBandSearch::SearchPlaces(int Depth, int D, std::array<uint32_t, 3> Places, std::uint64_t Limit)
+{
+    // Every completion puts the digit in one of the places, so the
+    // branches together hold every completion, each once.
+    std::uint64_t Found = 0;
+    if (FHinted)
+        for (int Band = 0; Band < 3; ++Band)
+            for (uint32_t M = Places[static_cast<size_t>(Band)]; M != 0; M &= M - 1) {
+                const int Bit = std::countr_zero(M);
+                if (FResult[static_cast<size_t>(27 * Band + Bit)] != D + 1)
+                    continue;
+                Places[static_cast<size_t>(Band)] &= ~(1u << Bit);
+                if (Branch(Depth, Band, Bit, D))
+                    Found += SearchAll(Depth + 1, Limit);
+            }
+    for (int Band = 0; Band < 3; ++Band)
+        for (uint32_t M = Places[static_cast<size_t>(Band)]; M != 0 && Found < Limit; M &= M - 1)
+            if (const int Bit = std::countr_zero(M); Branch(Depth, Band, Bit, D))
+                Found += SearchAll(Depth + 1, Limit - Found);
     return Found;
 }
 
@@ -696,7 +766,7 @@ bool TBandSearch::FindFirst(int Budget)
     int Left = Budget;
     if (const int R = FixedOrder(0, Left); R >= 0)
         return R == 1;
-    // Two completions at most, most constrained cell first: none, there is
+    // Two completions at most, most constrained first: none, there is
     // no assignment; one, it is the first; two, the smaller is where the
     // completion tests start.
     FFound = 0;

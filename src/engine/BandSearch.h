@@ -128,10 +128,21 @@ private:
     bool Propagate(TBoard& B);
     // Settles Bit of Band to D in a copy of level Depth into level Depth + 1.
     bool Branch(int Depth, int Band, int Bit, int D);
-    // The open cell with the fewest digits (band * 32 + bit), or -1 when
-    // every cell has its digit.
-    int MostConstrained(const TBoard& B) const;
+    // What a node of the completion tests branches on: the digits of an
+    // open cell (Digit < 0), or the places of digit Digit in a unit, band
+    // by band; Band < 0 when every cell has its digit.
+    struct TChoice {
+        int Band = -1;
+        int Bit = 0;
+        int Digit = -1;
+        std::array<std::uint32_t, 3> Places{};
+    };
+    TChoice MostConstrained(const TBoard& B) const;
+    // The unit where a digit has the fewest open places, two at least, into
+    // Choice; their number, or 10 when no unit has two.
+    static int FewestPlaces(const TBoard& B, TChoice& Choice);
     std::uint64_t SearchAll(int Depth, std::uint64_t Limit);
+    std::uint64_t SearchPlaces(int Depth, int D, std::array<std::uint32_t, 3> Places, std::uint64_t Limit);
     int FixedOrder(int Depth, int& Budget);
     bool Probe();
     // Whether the board of level 1 has a completion (then in FResult),

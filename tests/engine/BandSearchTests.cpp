@@ -325,10 +325,11 @@ TEST(BandSearch, CountWithinANodeLimitGivesUpOnlyWhereItFindsTooFew)
     ASSERT_TRUE(Search.CountWithin(5000, 100, Count));
     EXPECT_EQ(Count, 5000u);
 
-    // Givens in one stack with no completion: refuted after a few dozen
-    // nodes, none of which finds a completion.
+    // A sparse board with no completion (a hunted puzzle's completion
+    // test): refuted after a few thousand nodes, none of which finds a
+    // completion.
     const TProblem Stuck =
-        ProblemOf("100000000800000000005000000500000000001000000028000000030000000000000000000000000");
+        ProblemOf("123649000000050902090200000000500001000010020900000000000400080080020004009000200");
     ASSERT_TRUE(Search.Load(Stuck.Settled, Stuck.Domain));
     ASSERT_EQ(Search.Count(2), 0u);
     const std::uint64_t Needed = Search.Nodes();
