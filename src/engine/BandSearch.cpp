@@ -152,6 +152,16 @@ inline void CellsWithDigits(const uint32_t* Digits, uint32_t& Once, uint32_t& Tw
     Once = O[0] | Digits[8];
 }
 
+// The bits set in a word of 27 bits at most, without the library call that
+// std::popcount becomes on the baseline x86-64.
+inline int CountBits(uint32_t X)
+{
+    X -= X >> 1 & 0x55555555u;
+    X = (X & 0x33333333u) + (X >> 2 & 0x33333333u);
+    X = (X + (X >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>(X * 0x01010101u >> 24);
+}
+
 // Where a digit's places in a band are kept (and its bit of the dirty
 // set): band by band, so that a band's nine digits lie side by side.
 constexpr size_t PairOf(int D, int Band) { return static_cast<size_t>(9 * Band + D); }
@@ -456,6 +466,10 @@ TBandSearch::TChoice TBandSearch::MostConstrained(const TBoard& B) const
     // evenly, and the cells that it settles are those where the digit is
     // scarce, where a board without a completion fails.
     const int Fewest = FewestPlaces(B, Best);
+    // No cell has two digits, so a cell is the better choice only with
+    // three digits, against four places or more.
+    if (Fewest <= 3)
+        return Best;
     int BestCount = Fewest;
     for (int Band = 0; Band < 3; ++Band)
         for (uint32_t M = B.Open[static_cast<size_t>(Band)]; M != 0; M &= M - 1) {
@@ -473,40 +487,67 @@ TBandSearch::TChoice TBandSearch::MostConstrained(const TBoard& B) const
     return Best;
 }
 
-int TBandSearch::FewestPlaces(const TBoard& B, TChoice& Choice)
+int TBandSearch::FewestPlaces(const TBoard& B, TChoice& Choice) const
 {
     // Two places is the fewest that propagation leaves in a unit that
-    // still needs the digit (one is settled at once, none refutes).
-    int Fewest = 10;
-    auto Consider = [&](int D, uint32_t P0, uint32_t P1, uint32_t P2) {
-        const int N = std::popcount(P0) + std::popcount(P1) + std::popcount(P2);
-        if (N < 2 || N >= Fewest)
-            return false;
-        Fewest = N;
-        Choice.Band = 0;
-        Choice.Digit = D;
-        Choice.Places = {P0, P1, P2};
-        return N == 2;
-    };
-    for (int D = 0; D < 9; ++D) {
-        const uint32_t A[3] = {B.Places[PairOf(D, 0)] & B.Open[0], B.Places[PairOf(D, 1)] & B.Open[1],
-                               B.Places[PairOf(D, 2)] & B.Open[2]};
-        for (int Band = 0; Band < 3; ++Band)
-            for (int I = 0; I < 3; ++I) {
-                uint32_t In[3] = {0, 0, 0};
-                In[Band] = A[Band] & RowCells << (9 * I);
-                if (Consider(D, In[0], In[1], In[2]))
-                    return Fewest;
-                In[Band] = A[Band] & BlockCells << (3 * I);
-                if (Consider(D, In[0], In[1], In[2]))
-                    return Fewest;
-            }
-        for (int Column = 0; Column < 9; ++Column) {
-            const uint32_t Cells = ColumnCells << Column;
-            if (Consider(D, A[0] & Cells, A[1] & Cells, A[2] & Cells))
-                return Fewest;
+    // still needs the digit (one is settled at once, none refutes). Of the
+    // units with the fewest, the one that met the most contradictions so
+    // far, as for the cells.
+    int Fewest = 10, BestD = -1, BestUnit = -1;
+    std::uint32_t BestWeight = 0;
+    const auto Consider = [&](int D, int Unit, int N) {
+        const std::uint32_t W = FWeight[static_cast<size_t>(Unit)];
+        if (N < Fewest || (N == Fewest && W > BestWeight)) {
+            Fewest = N;
+            BestWeight = W;
+            BestD = D;
+            BestUnit = Unit;
         }
+    };
+    // The places of digit D in each unit, one word a unit (a column's
+    // three bands side by side): first the units with two, the common case,
+    // with a test cheaper than a count; then, when there are none, counted.
+    const auto EachUnit = [&](auto&& Look) {
+        for (int D = 0; D < 9; ++D) {
+            const uint32_t A[3] = {B.Places[PairOf(D, 0)] & B.Open[0], B.Places[PairOf(D, 1)] & B.Open[1],
+                                   B.Places[PairOf(D, 2)] & B.Open[2]};
+            for (int Band = 0; Band < 3; ++Band)
+                for (int I = 0; I < 3; ++I) {
+                    Look(D, 3 * Band + I, A[Band] & RowCells << (9 * I));
+                    Look(D, 18 + 3 * Band + I, A[Band] & BlockCells << (3 * I));
+                }
+            for (int Column = 0; Column < 9; ++Column) {
+                const uint32_t Cells = ColumnCells << Column;
+                Look(D, 9 + Column, (A[0] & Cells) | (A[1] & Cells) << 1 | (A[2] & Cells) << 2);
+            }
+        }
+    };
+    EachUnit([&](int D, int Unit, uint32_t Places) {
+        const uint32_t Rest = Places & (Places - 1);
+        if (Rest != 0 && (Rest & (Rest - 1)) == 0)
+            Consider(D, Unit, 2);
+    });
+    if (BestD < 0)
+        EachUnit([&](int D, int Unit, uint32_t Places) {
+            if (Places != 0)
+                Consider(D, Unit, CountBits(Places));
+        });
+    if (BestD < 0)
+        return Fewest;
+    // The chosen unit's places, band by band.
+    uint32_t In[3];
+    for (int Band = 0; Band < 3; ++Band) {
+        const uint32_t P = B.Places[PairOf(BestD, Band)] & B.Open[static_cast<size_t>(Band)];
+        if (BestUnit < 9)
+            In[Band] = Band == BestUnit / 3 ? P & RowCells << (9 * (BestUnit % 3)) : 0;
+        else if (BestUnit < 18)
+            In[Band] = P & ColumnCells << (BestUnit - 9);
+        else
+            In[Band] = Band == (BestUnit - 18) / 3 ? P & BlockCells << (3 * ((BestUnit - 18) % 3)) : 0;
     }
+    Choice.Band = 0;
+    Choice.Digit = BestD;
+    Choice.Places = {In[0], In[1], In[2]};
     return Fewest;
 }
 

@@ -140,7 +140,7 @@ private:
     TChoice MostConstrained(const TBoard& B) const;
     // The unit where a digit has the fewest open places, two at least, into
     // Choice; their number, or 10 when no unit has two.
-    static int FewestPlaces(const TBoard& B, TChoice& Choice);
+    int FewestPlaces(const TBoard& B, TChoice& Choice) const;
     std::uint64_t SearchAll(int Depth, std::uint64_t Limit);
     std::uint64_t SearchPlaces(int Depth, int D, std::array<std::uint32_t, 3> Places, std::uint64_t Limit);
     int FixedOrder(int Depth, int& Budget);
