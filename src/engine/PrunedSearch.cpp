@@ -788,7 +788,11 @@ TPrunedSearch::TChoice TPrunedSearch::MostConstrained(const TState& S) const
     if (BestCount <= 2)
         return Best;
     // No cell with two digits: a digit with two places in a unit that
-    // needs it is a smaller choice.
+    // needs it is a smaller choice; of the units that have one, the one
+    // that met the most contradictions so far, as for the cells.
+    int BestUnit = -1;
+    std::uint16_t BestBit = 0;
+    std::uint32_t BestUnitWeight = 0;
     for (int U = 0; U < 27; ++U) {
         const TUnit& Unit = FUnits[static_cast<size_t>(U)];
         std::uint16_t Once = 0, Twice = 0, Thrice = 0, Placed = 0;
@@ -803,16 +807,21 @@ TPrunedSearch::TChoice TPrunedSearch::MostConstrained(const TState& S) const
         if (BitCount[Once] != Unit.Size)
             continue;
         const auto Two = static_cast<std::uint16_t>(Twice & ~Thrice & ~Placed);
-        if (Two == 0)
-            continue;
-        TChoice Digit;
-        Digit.Bit = static_cast<std::uint16_t>(Two & (0u - Two));
-        for (int K = 0; K < Unit.Size; ++K)
-            if (S.Domain[Unit.Cells[K]] & Digit.Bit)
-                Digit.Places[Digit.PlaceCount++] = Unit.Cells[K];
-        return Digit;
+        if (Two != 0 && FWeight[static_cast<size_t>(U)] > BestUnitWeight) {
+            BestUnitWeight = FWeight[static_cast<size_t>(U)];
+            BestUnit = U;
+            BestBit = static_cast<std::uint16_t>(Two & (0u - Two));
+        }
     }
-    return Best;
+    if (BestUnit < 0)
+        return Best;
+    const TUnit& Unit = FUnits[static_cast<size_t>(BestUnit)];
+    TChoice Digit;
+    Digit.Bit = BestBit;
+    for (int K = 0; K < Unit.Size; ++K)
+        if (S.Domain[Unit.Cells[K]] & Digit.Bit)
+            Digit.Places[Digit.PlaceCount++] = Unit.Cells[K];
+    return Digit;
 }
 
 void TPrunedSearch::Record(const TState& S)
