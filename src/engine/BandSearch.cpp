@@ -569,6 +569,10 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
     if (Choice.Band < 0) {
         if (FRecord)
             Record(S, FFound == 0 ? FResult : FSecond);
+        if (FFound == 0 && FRestarting) {
+            FRestarting = false;
+            FNodeLimit = FLimitPastRestarts;
+        }
         ++FFound;
         FNodeLimit = FNodeLimit > ~std::uint64_t{0} - FRoomPerFound ? ~std::uint64_t{0} : FNodeLimit + FRoomPerFound;
         return 1;
@@ -594,6 +598,35 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
         if (const int D = std::countr_zero(Digits); Branch(Depth, Band, Bit, D))
             Found += SearchAll(Depth + 1, Limit - Found);
     return Found;
+}
+
+std::uint64_t TBandSearch::SearchRestarting(std::uint64_t Limit)
+{
+    // Each start keeps the weights of the contradictions met before, which
+    // turn the next one to the region that fails.
+    const std::uint64_t Outer = FNodeLimit;
+    for (std::uint64_t Run = RestartNodes;; Run *= 2) {
+        FFound = 0;
+        FRestarting = true;
+        FLimitPastRestarts = Outer;
+        FNodeLimit = Run < Outer - FNodes ? FNodes + Run : Outer;
+        try {
+            const std::uint64_t Found = SearchAll(0, Limit);
+            FRestarting = false;
+            FNodeLimit = Outer;
+            return Found;
+        } catch (const TOutOfNodes&) {
+            FRestarting = false;
+            FNodeLimit = Outer;
+            if (FNodes > Outer)
+                throw;
+        } catch (...) {
+            // A stop from the poll: the caller's limit as it was.
+            FRestarting = false;
+            FNodeLimit = Outer;
+            throw;
+        }
+    }
 }
 
 std::uint64_t TBandSearch::SearchPlaces(int Depth, int D, std::array<uint32_t, 3> Places, std::uint64_t Limit)
@@ -810,8 +843,7 @@ bool TBandSearch::FindFirst(int Budget)
     // Two completions at most, most constrained first: none, there is
     // no assignment; one, it is the first; two, the smaller is where the
     // completion tests start.
-    FFound = 0;
-    const std::uint64_t Found = SearchAll(0, 2);
+    const std::uint64_t Found = SearchRestarting(2);
     if (Found == 0)
         return false;
     if (Found == 2 && FSecond < FResult)

@@ -98,6 +98,9 @@ public:
     // little before they start.
     static constexpr int FixedOrderBudget = 100;
     static constexpr std::uint64_t CountRoomPerFound = 4;
+    // The nodes of the first start of SearchRestarting: more than most
+    // puzzles with one solution need for both completions.
+    static constexpr std::uint64_t RestartNodes = 300;
 
 private:
     // What changes along the search, copied from level to level.
@@ -142,6 +145,13 @@ private:
     // Choice; their number, or 10 when no unit has two.
     int FewestPlaces(const TBoard& B, TChoice& Choice) const;
     std::uint64_t SearchAll(int Depth, std::uint64_t Limit);
+    // SearchAll from the root for up to Limit completions, started again
+    // with twice the nodes each time that it has not found the first within
+    // its nodes: a search can go deep into a region without a completion
+    // where other first choices find one at once (a sparse board with many
+    // completions, most often). From the first completion on, the search
+    // goes on within the caller's limit alone.
+    std::uint64_t SearchRestarting(std::uint64_t Limit);
     std::uint64_t SearchPlaces(int Depth, int D, std::array<std::uint32_t, 3> Places, std::uint64_t Limit);
     int FixedOrder(int Depth, int& Budget);
     bool Probe();
@@ -186,6 +196,8 @@ private:
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeLimit = ~std::uint64_t{0};
     std::uint64_t FRoomPerFound = 0; // added to FNodeLimit for each assignment found
+    bool FRestarting = false;         // FNodeLimit ends a start of SearchRestarting...
+    std::uint64_t FLimitPastRestarts = 0; // ...and becomes this at the first completion
     TPoll FPoll = nullptr;
     void* FPollContext = nullptr;
     TOtherSearch FOther = nullptr;

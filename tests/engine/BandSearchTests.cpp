@@ -362,6 +362,25 @@ TEST(BandSearch, TheOtherSearchsNodesCountAgainstTheLimit)
     EXPECT_EQ(Search.FindFirstWithin(0, Needed - 1), -1);
 }
 
+// The search for the first completions starts again now and then, with
+// twice the nodes each time; a caller's node limit still holds across the
+// starts, to the node: a sparse puzzle with many solutions where the first
+// start does not find one.
+TEST(BandSearch, ANodeLimitHoldsAcrossTheRestarts)
+{
+    const TProblem P = ProblemOf("007000004040500030000021000001350000020040000050200000000000000000000900000000000");
+    TBandSearch Search;
+    ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
+    ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 1);
+    const std::uint64_t Needed = Search.Nodes();
+    ASSERT_GT(Needed, TBandSearch::RestartNodes);
+    EXPECT_EQ(Search.FindFirstWithin(0, Needed), 1);
+    for (const std::uint64_t Limit : {TBandSearch::RestartNodes - 1, TBandSearch::RestartNodes + 7, Needed - 1}) {
+        EXPECT_EQ(Search.FindFirstWithin(0, Limit), -1) << Limit;
+        EXPECT_EQ(Search.Nodes(), Limit + 1) << Limit;
+    }
+}
+
 struct TStop {};
 
 TEST(BandSearch, PollIsCalledAtEveryNodeAndMayEndTheSearch)
