@@ -594,18 +594,25 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
                 Found += SearchAll(Depth + 1, Limit);
         }
     }
-    for (; Digits != 0 && Found < Limit; Digits &= Digits - 1)
-        if (const int D = std::countr_zero(Digits); Branch(Depth, Band, Bit, D))
+    while (Digits != 0 && Found < Limit) {
+        const int D = FReverse ? 31 - std::countl_zero(Digits) : std::countr_zero(Digits);
+        Digits &= ~(1u << D);
+        if (Branch(Depth, Band, Bit, D))
             Found += SearchAll(Depth + 1, Limit - Found);
+    }
     return Found;
 }
 
 std::uint64_t TBandSearch::SearchRestarting(std::uint64_t Limit)
 {
     // Each start keeps the weights of the contradictions met before, which
-    // turn the next one to the region that fails.
+    // turn the next one to the region that fails, and every other one takes
+    // the branches of a node in the other order: where the smallest digits
+    // lead into a region without a completion, the largest often do not.
     const std::uint64_t Outer = FNodeLimit;
-    for (std::uint64_t Run = RestartNodes;; Run *= 2) {
+    bool Reverse = false;
+    for (std::uint64_t Run = RestartNodes;; Run *= 2, Reverse = !Reverse) {
+        const TReversed Order(*this, Reverse);
         FFound = 0;
         FRestarting = true;
         FLimitPastRestarts = Outer;
@@ -644,10 +651,15 @@ std::uint64_t TBandSearch::SearchPlaces(int Depth, int D, std::array<uint32_t, 3
                 if (Branch(Depth, Band, Bit, D))
                     Found += SearchAll(Depth + 1, Limit);
             }
-    for (int Band = 0; Band < 3; ++Band)
-        for (uint32_t M = Places[static_cast<size_t>(Band)]; M != 0 && Found < Limit; M &= M - 1)
-            if (const int Bit = std::countr_zero(M); Branch(Depth, Band, Bit, D))
+    for (int K = 0; K < 3; ++K) {
+        const int Band = FReverse ? 2 - K : K;
+        for (uint32_t M = Places[static_cast<size_t>(Band)]; M != 0 && Found < Limit;) {
+            const int Bit = FReverse ? 31 - std::countl_zero(M) : std::countr_zero(M);
+            M &= ~(1u << Bit);
+            if (Branch(Depth, Band, Bit, D))
                 Found += SearchAll(Depth + 1, Limit - Found);
+        }
+    }
     return Found;
 }
 
@@ -754,10 +766,20 @@ bool TBandSearch::TestCompletion()
     // the nodes of its last turn (the other's counted at their worth), so
     // that a test costs at most a few times what the better of the two
     // needs; all of it within this search's own limit.
-    for (std::uint64_t Nodes = FTestNodes;; Nodes = 4 * Nodes + 4) {
+    // The band search's first turn tries the known completion's digits
+    // first; the others try none first and, every other turn, take the
+    // branches in the other order, as the starts of SearchRestarting do.
+    for (std::uint64_t Nodes = FTestNodes, Turn = 0;; Nodes = 4 * Nodes + 4, ++Turn) {
         FNodeLimit = FNodes + Nodes < Limit ? FNodes + Nodes : Limit;
         try {
-            const bool Found = FindAnyCompletion() == 1;
+            bool Found = false;
+            if (Turn == 0)
+                Found = FindAnyCompletion() == 1;
+            else {
+                const TReversed Order(*this, Turn % 2 == 1);
+                FFound = 0;
+                Found = SearchAll(1, 1) == 1;
+            }
             FNodeLimit = Limit;
             return Found;
         } catch (const TOutOfNodes&) {

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class TBandSearch {
 public:
@@ -193,6 +194,19 @@ private:
     int FFound = 0;
     bool FRecord = true;
     bool FHinted = false; // the search for any completion tries FResult's digit first
+    // A node's branches in the other order: digits descending, places
+    // from the last band's last cell (the answers are the same: every
+    // branch is searched, or the search ends at the first completion).
+    bool FReverse = false;
+    // FReverse for a scope, as it was after it, whatever ends the scope.
+    struct TReversed {
+        TBandSearch& Search;
+        bool Was;
+        TReversed(TBandSearch& S, bool Reverse) : Search(S), Was(std::exchange(S.FReverse, Reverse)) {}
+        ~TReversed() { Search.FReverse = Was; }
+        TReversed(const TReversed&) = delete;
+        TReversed& operator=(const TReversed&) = delete;
+    };
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeLimit = ~std::uint64_t{0};
     std::uint64_t FRoomPerFound = 0; // added to FNodeLimit for each assignment found

@@ -76,10 +76,11 @@ constexpr std::uint64_t NodeWorth = 16;
 // digit masks takes a turn at it (within the band search's turn, its nodes
 // counted at NodeWorth; then each again with four times as many): most
 // tests end in a few dozen nodes, and those that do not are mostly boards
-// without a completion, which the band search may need hundreds of
-// thousands of nodes to refute and the subset and matching rules a few
-// hundred, though on some the band search is the faster.
-constexpr std::uint64_t TestNodes = 1000;
+// without a completion, which the band search may need thousands of nodes
+// to refute and the subset and matching rules none at all (their
+// propagation refutes the board), though on some the band search is the
+// faster.
+constexpr std::uint64_t TestNodes = 250;
 
 // A problem from the settled digits and the open cells' domains, as the
 // band search gives a test's board, into Masks.
