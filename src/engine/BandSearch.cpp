@@ -428,7 +428,8 @@ bool TBandSearch::Branch(int Depth, int Band, int Bit, int D)
 TBandSearch::TChoice TBandSearch::MostConstrained(const TBoard& B) const
 {
     // A cell with two digits is nearly always there after propagation; else
-    // the cell with the fewest, or the fewest places of a digit in a unit.
+    // the cell with the fewest, or the fewest places of a digit in a unit
+    // (not the other way: cells alone).
     uint32_t Twice[3], Thrice[3];
     for (int Band = 0; Band < 3; ++Band) {
         uint32_t O = 0, T = 0, H = 0;
@@ -465,7 +466,7 @@ TBandSearch::TChoice TBandSearch::MostConstrained(const TBoard& B) const
     // places in a unit is the better choice: it splits the search as
     // evenly, and the cells that it settles are those where the digit is
     // scarce, where a board without a completion fails.
-    const int Fewest = FewestPlaces(B, Best);
+    const int Fewest = FOtherWay ? 10 : FewestPlaces(B, Best);
     // No cell has two digits, so a cell is the better choice only with
     // three digits, against four places or more.
     if (Fewest <= 3)
@@ -595,7 +596,7 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
         }
     }
     while (Digits != 0 && Found < Limit) {
-        const int D = FReverse ? 31 - std::countl_zero(Digits) : std::countr_zero(Digits);
+        const int D = FOtherWay ? 31 - std::countl_zero(Digits) : std::countr_zero(Digits);
         Digits &= ~(1u << D);
         if (Branch(Depth, Band, Bit, D))
             Found += SearchAll(Depth + 1, Limit - Found);
@@ -606,13 +607,12 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
 std::uint64_t TBandSearch::SearchRestarting(std::uint64_t Limit)
 {
     // Each start keeps the weights of the contradictions met before, which
-    // turn the next one to the region that fails, and every other one takes
-    // the branches of a node in the other order: where the smallest digits
-    // lead into a region without a completion, the largest often do not.
+    // turn the next one to the region that fails, and every other one goes
+    // the other way (see FOtherWay).
     const std::uint64_t Outer = FNodeLimit;
-    bool Reverse = false;
-    for (std::uint64_t Run = RestartNodes;; Run *= 2, Reverse = !Reverse) {
-        const TReversed Order(*this, Reverse);
+    bool OtherWay = false;
+    for (std::uint64_t Run = RestartNodes;; Run *= 2, OtherWay = !OtherWay) {
+        const TOtherWay Way(*this, OtherWay);
         FFound = 0;
         FRestarting = true;
         FLimitPastRestarts = Outer;
@@ -651,15 +651,10 @@ std::uint64_t TBandSearch::SearchPlaces(int Depth, int D, std::array<uint32_t, 3
                 if (Branch(Depth, Band, Bit, D))
                     Found += SearchAll(Depth + 1, Limit);
             }
-    for (int K = 0; K < 3; ++K) {
-        const int Band = FReverse ? 2 - K : K;
-        for (uint32_t M = Places[static_cast<size_t>(Band)]; M != 0 && Found < Limit;) {
-            const int Bit = FReverse ? 31 - std::countl_zero(M) : std::countr_zero(M);
-            M &= ~(1u << Bit);
-            if (Branch(Depth, Band, Bit, D))
+    for (int Band = 0; Band < 3; ++Band)
+        for (uint32_t M = Places[static_cast<size_t>(Band)]; M != 0 && Found < Limit; M &= M - 1)
+            if (const int Bit = std::countr_zero(M); Branch(Depth, Band, Bit, D))
                 Found += SearchAll(Depth + 1, Limit - Found);
-        }
-    }
     return Found;
 }
 
@@ -767,8 +762,8 @@ bool TBandSearch::TestCompletion()
     // that a test costs at most a few times what the better of the two
     // needs; all of it within this search's own limit.
     // The band search's first turn tries the known completion's digits
-    // first; the others try none first and, every other turn, take the
-    // branches in the other order, as the starts of SearchRestarting do.
+    // first; the others try none first and, every other turn, go the other
+    // way, as the starts of SearchRestarting do.
     for (std::uint64_t Nodes = FTestNodes, Turn = 0;; Nodes = 4 * Nodes + 4, ++Turn) {
         FNodeLimit = FNodes + Nodes < Limit ? FNodes + Nodes : Limit;
         try {
@@ -776,7 +771,7 @@ bool TBandSearch::TestCompletion()
             if (Turn == 0)
                 Found = FindAnyCompletion() == 1;
             else {
-                const TReversed Order(*this, Turn % 2 == 1);
+                const TOtherWay Way(*this, Turn % 2 == 1);
                 FFound = 0;
                 Found = SearchAll(1, 1) == 1;
             }

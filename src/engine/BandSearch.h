@@ -194,18 +194,19 @@ private:
     int FFound = 0;
     bool FRecord = true;
     bool FHinted = false; // the search for any completion tries FResult's digit first
-    // A node's branches in the other order: digits descending, places
-    // from the last band's last cell (the answers are the same: every
-    // branch is searched, or the search ends at the first completion).
-    bool FReverse = false;
-    // FReverse for a scope, as it was after it, whatever ends the scope.
-    struct TReversed {
+    // The search the other way: on cells alone, never on a digit's places,
+    // and the digits descending. Some boards that one way refutes or
+    // completes at once take the other millions of nodes (both ways), and
+    // the two taking turns costs at most a few times the better one.
+    bool FOtherWay = false;
+    // FOtherWay for a scope, as it was after it, whatever ends the scope.
+    struct TOtherWay {
         TBandSearch& Search;
         bool Was;
-        TReversed(TBandSearch& S, bool Reverse) : Search(S), Was(std::exchange(S.FReverse, Reverse)) {}
-        ~TReversed() { Search.FReverse = Was; }
-        TReversed(const TReversed&) = delete;
-        TReversed& operator=(const TReversed&) = delete;
+        TOtherWay(TBandSearch& S, bool OtherWay) : Search(S), Was(std::exchange(S.FOtherWay, OtherWay)) {}
+        ~TOtherWay() { Search.FOtherWay = Was; }
+        TOtherWay(const TOtherWay&) = delete;
+        TOtherWay& operator=(const TOtherWay&) = delete;
     };
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeLimit = ~std::uint64_t{0};
