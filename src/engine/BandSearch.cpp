@@ -674,11 +674,8 @@ int TBandSearch::FixedOrder(int Depth, int& Budget)
             continue;
         if (--Budget < 0)
             return -1;
-        if (!Branch(Depth, Band, Bit, D)) {
-            if (--FDeadEndsLeft < 0)
-                return -1;
+        if (!Branch(Depth, Band, Bit, D))
             continue;
-        }
         if (const int R = FixedOrder(Depth + 1, Budget); R != 0)
             return R;
     }
@@ -858,7 +855,6 @@ bool TBandSearch::FindFirst(int Budget)
     if (!StartAtRoot())
         return false;
     int Left = Budget;
-    FDeadEndsLeft = FixedOrderDeadEnds;
     if (const int R = FixedOrder(0, Left); R >= 0)
         return R == 1;
     // Two completions at most, most constrained first: none, there is

@@ -72,9 +72,8 @@ public:
 
     // The first assignment in list order with ascending digits. True when
     // there is one; Result()[Cell] is then its digit for every open cell.
-    // The search in list order visits at most Budget nodes, and meets at
-    // most FixedOrderDeadEnds dead ends, before the completion tests take
-    // over (Budget 0: the tests from the root).
+    // The search in list order visits at most Budget nodes before the
+    // completion tests take over (0: the tests from the root).
     bool FindFirst(int Budget = FixedOrderBudget);
     // The number of assignments, counted up to Limit.
     std::uint64_t Count(std::uint64_t Limit);
@@ -99,13 +98,6 @@ public:
     // work when there is one), and a puzzle with many solutions costs
     // little before they start.
     static constexpr int FixedOrderBudget = 100;
-    // The search in list order also gives up at its ninth dead end (a
-    // branch that propagation refutes), whatever its budget: a puzzle with
-    // many solutions meets few on its way, while a hard one with one
-    // solution meets them early and is most often solved sooner by the
-    // completion tests (instructions counted on bench/data/hard.txt: 13%
-    // fewer in all, the other files within about 5%, top95 the most).
-    static constexpr int FixedOrderDeadEnds = 8;
     static constexpr std::uint64_t CountRoomPerFound = 4;
     // The nodes of the first start of SearchRestarting: more than most
     // puzzles with one solution need for both completions.
@@ -202,7 +194,6 @@ private:
     int FFound = 0;
     bool FRecord = true;
     bool FHinted = false; // the search for any completion tries FResult's digit first
-    int FDeadEndsLeft = 0; // of the search in list order
     // The search the other way: on cells alone, never on a digit's places,
     // and the digits descending. Some boards that one way refutes or
     // completes at once take the other millions of nodes (both ways), and
