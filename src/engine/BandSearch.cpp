@@ -428,8 +428,8 @@ bool TBandSearch::Branch(int Depth, int Band, int Bit, int D)
 TBandSearch::TChoice TBandSearch::MostConstrained(const TBoard& B) const
 {
     // A cell with two digits is nearly always there after propagation; else
-    // the cell with the fewest, or the fewest places of a digit in a unit
-    // (not the other way: cells alone).
+    // the cell with the fewest digits, or, the other way, the fewest places
+    // of a digit in a unit when no cell has fewer digits.
     uint32_t Twice[3], Thrice[3];
     for (int Band = 0; Band < 3; ++Band) {
         uint32_t O = 0, T = 0, H = 0;
@@ -463,10 +463,11 @@ TBandSearch::TChoice TBandSearch::MostConstrained(const TBoard& B) const
     if (Best.Band >= 0 || (B.Open[0] | B.Open[1] | B.Open[2]) == 0)
         return Best;
     // Sparse boards often have no such cell, and then a digit with two
-    // places in a unit is the better choice: it splits the search as
+    // places in a unit is often the better choice: it splits the search as
     // evenly, and the cells that it settles are those where the digit is
-    // scarce, where a board without a completion fails.
-    const int Fewest = FOtherWay ? 10 : FewestPlaces(B, Best);
+    // scarce, where a board without a completion fails. Often, not always
+    // (EasterMonster takes 9% more time with it), hence the other way.
+    const int Fewest = FOtherWay ? FewestPlaces(B, Best) : 10;
     // No cell has two digits, so a cell is the better choice only with
     // three digits, against four places or more.
     if (Fewest <= 3)

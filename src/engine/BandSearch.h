@@ -194,10 +194,11 @@ private:
     int FFound = 0;
     bool FRecord = true;
     bool FHinted = false; // the search for any completion tries FResult's digit first
-    // The search the other way: on cells alone, never on a digit's places,
-    // and the digits descending. Some boards that one way refutes or
-    // completes at once take the other millions of nodes (both ways), and
-    // the two taking turns costs at most a few times the better one.
+    // The search the other way: where no cell has two digits, on the
+    // fewest places of a digit in a unit rather than on a cell, and the
+    // digits descending. Some boards that one way refutes or completes at
+    // once take the other millions of nodes (both ways), and the two
+    // taking turns costs at most a few times the better one.
     bool FOtherWay = false;
     // FOtherWay for a scope, as it was after it, whatever ends the scope.
     struct TOtherWay {

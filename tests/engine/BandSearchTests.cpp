@@ -364,18 +364,18 @@ TEST(BandSearch, TheOtherSearchsNodesCountAgainstTheLimit)
 
 // The search for the first completions starts again now and then, with
 // twice the nodes each time; a caller's node limit still holds across the
-// starts, to the node: a sparse puzzle with many solutions where the first
-// start does not find one.
+// starts, to the node: a sparse puzzle without a solution that the first
+// start, on cells, does not refute.
 TEST(BandSearch, ANodeLimitHoldsAcrossTheRestarts)
 {
-    const TProblem P = ProblemOf("007000004040500030000021000001350000020040000050200000000000000000000900000000000");
+    const TProblem P = ProblemOf("000100000000000000100000500403000100000000000001000304000000000000300001000407000");
     TBandSearch Search;
     ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
-    ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 1);
+    ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 0);
     const std::uint64_t Needed = Search.Nodes();
     ASSERT_GT(Needed, TBandSearch::RestartNodes);
-    EXPECT_EQ(Search.FindFirstWithin(0, Needed), 1);
-    for (const std::uint64_t Limit : {TBandSearch::RestartNodes - 1, TBandSearch::RestartNodes + 7, Needed - 1}) {
+    EXPECT_EQ(Search.FindFirstWithin(0, Needed), 0);
+    for (const std::uint64_t Limit : {TBandSearch::RestartNodes - 1, TBandSearch::RestartNodes, Needed - 1}) {
         EXPECT_EQ(Search.FindFirstWithin(0, Limit), -1) << Limit;
         EXPECT_EQ(Search.Nodes(), Limit + 1) << Limit;
     }
