@@ -637,21 +637,13 @@ std::uint64_t TBandSearch::SearchRestarting(std::uint64_t Limit)
     }
 }
 
-std::uint64_t TBandSearch::SearchPlaces(int Depth, int D, std::array<uint32_t, 3> Places, std::uint64_t Limit)
+std::uint64_t TBandSearch::SearchPlaces(int Depth, int D, const std::array<uint32_t, 3>& Places, std::uint64_t Limit)
 {
     // Every completion puts the digit in one of the places, so the
-    // branches together hold every completion, each once.
+    // branches together hold every completion, each once. (Only the other
+    // way branches on places, and it never tries a known completion's
+    // digits first.)
     std::uint64_t Found = 0;
-    if (FHinted)
-        for (int Band = 0; Band < 3; ++Band)
-            for (uint32_t M = Places[static_cast<size_t>(Band)]; M != 0; M &= M - 1) {
-                const int Bit = std::countr_zero(M);
-                if (FResult[static_cast<size_t>(27 * Band + Bit)] != D + 1)
-                    continue;
-                Places[static_cast<size_t>(Band)] &= ~(1u << Bit);
-                if (Branch(Depth, Band, Bit, D))
-                    Found += SearchAll(Depth + 1, Limit);
-            }
     for (int Band = 0; Band < 3; ++Band)
         for (uint32_t M = Places[static_cast<size_t>(Band)]; M != 0 && Found < Limit; M &= M - 1)
             if (const int Bit = std::countr_zero(M); Branch(Depth, Band, Bit, D))

@@ -153,7 +153,7 @@ private:
     // completions, most often). From the first completion on, the search
     // goes on within the caller's limit alone.
     std::uint64_t SearchRestarting(std::uint64_t Limit);
-    std::uint64_t SearchPlaces(int Depth, int D, std::array<std::uint32_t, 3> Places, std::uint64_t Limit);
+    std::uint64_t SearchPlaces(int Depth, int D, const std::array<std::uint32_t, 3>& Places, std::uint64_t Limit);
     int FixedOrder(int Depth, int& Budget);
     bool Probe();
     // Whether the board of level 1 has a completion (then in FResult),
