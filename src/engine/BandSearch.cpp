@@ -340,14 +340,14 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     Twice |= __builtin_shufflevector(Twice, Twice, 1, 0, 3, 2);
     TLanes Must = A & ColumnSetCells[(C0 | C1 | C2) & ~Twice[0]];
     // ...and, in the bands whose places the rules changed (the others' were
-    // looked at before), the rows and blocks with one place at most (an
-    // empty one adds nothing, and the band rules have refuted it already).
+    // looked at before), the rows with one place at most (an empty one adds
+    // nothing, and the band rules have refuted it already). The blocks need
+    // no look of their own: once the band rule holds, a block with one
+    // place is a row with one place, and the reverse (the digit's other
+    // mini-rows of that row, or of that block, are on no choice of three).
     const TLanes Look = reinterpret_cast<TLanes>(((TLanes{} + Filtered) & TLanes{1, 2, 4, 0}) != 0);
-    TLanes Lone = {};
-    for (const uint32_t Unit : {RowCells, RowCells << 9, RowCells << 18, BlockCells, BlockCells << 3, BlockCells << 6}) {
-        const TLanes U = A & Unit;
-        Lone |= U & reinterpret_cast<TLanes>((U & (U - 1)) == 0);
-    }
+    const auto LoneIn = [](TLanes R) { return R & reinterpret_cast<TLanes>((R & (R - 1)) == 0); };
+    const TLanes Lone = LoneIn(R0) | LoneIn(R1) << 9 | LoneIn(R2) << 18;
     Must = (Must | (Lone & Look)) & TLanes{B.Open[0], B.Open[1], B.Open[2], 0};
     if (LanesHolding(Must) != 0)
         KeepOnly(B, D, Must[0], Must[1], Must[2]);
