@@ -79,6 +79,19 @@ constexpr std::array<uint32_t, 512> MakeColumnSetCells()
 }
 constexpr std::array<uint32_t, 512> ColumnSetCells = MakeColumnSetCells();
 
+// The cells of a set of a band's rows, or of its blocks (bits 0..2).
+constexpr std::array<uint32_t, 8> MakeBandSetCells(uint32_t First, int Step)
+{
+    std::array<uint32_t, 8> Table{};
+    for (unsigned S = 0; S < 8; ++S)
+        for (int I = 0; I < 3; ++I)
+            if ((S >> I & 1) != 0)
+                Table[S] |= First << (Step * I);
+    return Table;
+}
+constexpr std::array<uint32_t, 8> RowSetCells = MakeBandSetCells(RowCells, 9);
+constexpr std::array<uint32_t, 8> BlockSetCells = MakeBandSetCells(BlockCells, 3);
+
 constexpr std::array<uint32_t, 27> MakeBandPeers()
 {
     // The other cells of a cell's row and block, within its band.
@@ -180,11 +193,12 @@ constexpr uint32_t StackUnits[3] = {7u << 9 | 0x49u << 18, 7u << 12 | 0x92u << 1
 
 bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain)
 {
-    // The digits that the settled cells of each row, column and block hold.
-    std::array<std::uint16_t, 9> RowHeld{}, ColumnHeld{}, BlockHeld{};
+    // For each digit, the rows, columns and blocks (bits 0..8) whose
+    // settled cells hold it.
+    std::array<uint32_t, 9> HeldRows{}, HeldColumns{}, HeldBlocks{};
     TBoard Root{};
     for (int Band = 0; Band < 3; ++Band) {
-        std::array<uint32_t, 9> Places{}; // this band's, by digit
+        uint32_t* const Places = &Root.Places[PairOf(0, Band)];
         uint32_t Open = 0;
         for (int Row = 0; Row < 3; ++Row)
             for (int Column = 0; Column < 9; ++Column) {
@@ -194,44 +208,29 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
                 if (Settled[C] == 0) {
                     Open |= Cell;
                     for (unsigned Digits = Domain[C] & 0x1FFu; Digits != 0; Digits &= Digits - 1)
-                        Places[static_cast<size_t>(std::countr_zero(Digits))] |= Cell;
+                        Places[std::countr_zero(Digits)] |= Cell;
                     continue;
                 }
                 const auto D = static_cast<size_t>(Settled[C] - 1);
-                const auto Mask = static_cast<std::uint16_t>(1u << D);
-                auto& InRow = RowHeld[static_cast<size_t>(3 * Band + Row)];
-                auto& InColumn = ColumnHeld[static_cast<size_t>(Column)];
-                auto& InBlock = BlockHeld[static_cast<size_t>(3 * Band + Column / 3)];
-                if (((InRow | InColumn | InBlock) & Mask) != 0)
+                const uint32_t InRow = 1u << (3 * Band + Row), InColumn = 1u << Column,
+                               InBlock = 1u << (3 * Band + Column / 3);
+                if ((HeldRows[D] & InRow) != 0 || (HeldColumns[D] & InColumn) != 0 || (HeldBlocks[D] & InBlock) != 0)
                     return false;
-                InRow = static_cast<std::uint16_t>(InRow | Mask);
-                InColumn = static_cast<std::uint16_t>(InColumn | Mask);
-                InBlock = static_cast<std::uint16_t>(InBlock | Mask);
+                HeldRows[D] |= InRow;
+                HeldColumns[D] |= InColumn;
+                HeldBlocks[D] |= InBlock;
                 Places[D] |= Cell;
             }
         Root.Open[static_cast<size_t>(Band)] = Open;
-        for (size_t D = 0; D < 9; ++D)
-            Root.Places[9 * static_cast<size_t>(Band) + D] = Places[D];
     }
     // A settled digit leaves its peers, whatever the domains say: the rows,
     // blocks and columns that hold it keep it only at its own cells.
-    for (size_t D = 0; D < 9; ++D) {
-        const auto Mask = static_cast<std::uint16_t>(1u << D);
-        uint32_t HeldColumns = 0;
-        for (size_t Column = 0; Column < 9; ++Column)
-            HeldColumns |= ((ColumnHeld[Column] & Mask) != 0 ? 1u : 0u) << Column;
+    for (size_t D = 0; D < 9; ++D)
         for (size_t Band = 0; Band < 3; ++Band) {
-            uint32_t Taken = ColumnSetCells[HeldColumns];
-            for (size_t I = 0; I < 3; ++I) {
-                if ((RowHeld[3 * Band + I] & Mask) != 0)
-                    Taken |= RowCells << (9 * I);
-                if ((BlockHeld[3 * Band + I] & Mask) != 0)
-                    Taken |= BlockCells << (3 * I);
-            }
-            uint32_t& Places = Root.Places[9 * Band + D];
-            Places &= ~Taken | ~Root.Open[Band];
+            const uint32_t Taken = ColumnSetCells[HeldColumns[D]] | RowSetCells[HeldRows[D] >> (3 * Band) & 7] |
+                                   BlockSetCells[HeldBlocks[D] >> (3 * Band) & 7];
+            Root.Places[PairOf(static_cast<int>(D), static_cast<int>(Band))] &= ~Taken | ~Root.Open[Band];
         }
-    }
     FRoot = Root;
     return true;
 }
@@ -256,27 +255,55 @@ bool TBandSearch::Settle(TBoard& B, int Band, int Bit, int D)
     const size_t Own = PairOf(D, Band);
     if ((B.Places[Own] & Cell) == 0)
         return false;
-    // The cell leaves every digit's places but its own...
+    // The cell leaves every digit's places but its own, whose rules look at
+    // it again only if the rest of the settling takes a place from it.
     const uint32_t Had = B.Places[Own];
     const uint32_t OwnDirty = FDirty & 1u << Own;
     LeaveBand(B, Band, Cell);
-    // ...and the digit leaves the cell's row and block, and its column in
-    // the two other bands. Its rules look at it again only if it lost a
-    // place: else their last conclusions still hold (the cell is no longer
-    // open, which they take into account).
+    B.Places[Own] = Had;
+    FDirty = (FDirty & ~(1u << Own)) | OwnDirty;
+    return SettleLone(B, Band, Bit, D);
+}
+
+bool TBandSearch::SettleLone(TBoard& B, int Band, int Bit, int D)
+{
+    const uint32_t Cell = 1u << Bit;
+    const size_t Own = PairOf(D, Band);
+    const uint32_t Had = B.Places[Own];
+    if ((Had & Cell) == 0)
+        return false;
+    // The digit leaves the cell's row and block, and its column in the two
+    // other bands. Its rules look at it again only if it lost a place: else
+    // their last conclusions still hold (the cell is no longer open, which
+    // they take into account).
     const uint32_t Peers = BandPeers[static_cast<size_t>(Bit)];
     B.Places[Own] = Had & ~Peers;
-    FDirty = (FDirty & ~(1u << Own)) | OwnDirty | ((Had & Peers) != 0 ? 1u << Own : 0u);
+    FDirty |= (Had & Peers) != 0 ? 1u << Own : 0u;
     const uint32_t Column = ColumnCells << (Bit % 9);
-    for (int Other = 0; Other < 3; ++Other) {
+    for (const int Other : {Band == 0 ? 1 : 0, Band == 2 ? 1 : 2}) {
         const size_t Pair = PairOf(D, Other);
-        if (Other != Band && (B.Places[Pair] & Column) != 0) {
+        if ((B.Places[Pair] & Column) != 0) {
             B.Places[Pair] &= ~Column;
             FDirty |= 1u << Pair;
         }
     }
     B.Open[static_cast<size_t>(Band)] &= ~Cell;
     return true;
+}
+
+// On the path of most updates, where a call costs a fifth of its work.
+[[gnu::always_inline]] inline void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uint32_t Must2)
+{
+    const uint32_t Must[3] = {Must0, Must1, Must2};
+    for (int Band = 0; Band < 3; ++Band) {
+        const uint32_t M = Must[Band];
+        if (M == 0)
+            continue;
+        const uint32_t Own = B.Places[PairOf(D, Band)];
+        LeaveBand(B, Band, M);
+        B.Places[PairOf(D, Band)] = Own;
+    }
+    FDirty &= ~(DigitPairs << D);
 }
 
 bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
@@ -354,20 +381,6 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     return true;
 }
 
-void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uint32_t Must2)
-{
-    const uint32_t Must[3] = {Must0, Must1, Must2};
-    for (int Band = 0; Band < 3; ++Band) {
-        const uint32_t M = Must[Band];
-        if (M == 0)
-            continue;
-        const uint32_t Own = B.Places[PairOf(D, Band)];
-        LeaveBand(B, Band, M);
-        B.Places[PairOf(D, Band)] = Own;
-    }
-    FDirty &= ~(DigitPairs << D);
-}
-
 bool TBandSearch::SettleSingleCells(TBoard& B)
 {
     for (int Band = 0; Band < 3; ++Band) {
@@ -382,11 +395,12 @@ bool TBandSearch::SettleSingleCells(TBoard& B)
         if (Single == 0)
             continue;
         // Digit by digit: two cells of one unit left with the same digit
-        // are a contradiction, which the second one's Settle finds.
+        // are a contradiction, which the second one's settling finds. No
+        // other digit has these cells, so none has to leave them.
         for (int D = 0; D < 9; ++D)
             for (uint32_t M = B.Places[PairOf(D, Band)] & Single; M != 0; M &= M - 1) {
                 const int Bit = std::countr_zero(M);
-                if (!Settle(B, Band, Bit, D))
+                if (!SettleLone(B, Band, Bit, D))
                     return Conflict(CellUnits(Band, Bit));
             }
     }

@@ -118,6 +118,8 @@ private:
     // Gives the cell at bit Bit of band Band the digit D; false when the
     // cell cannot take it. Marks the digits whose places changed.
     bool Settle(TBoard& B, int Band, int Bit, int D);
+    // The same for a cell that has no other digit left.
+    bool SettleLone(TBoard& B, int Band, int Bit, int D);
     // The cells of Cells (in band Band) leave every digit's places, whose
     // digits that lose one are marked.
     void LeaveBand(TBoard& B, int Band, std::uint32_t Cells);
