@@ -282,10 +282,9 @@ bool TBandSearch::SettleLone(TBoard& B, int Band, int Bit, int D)
     const uint32_t Column = ColumnCells << (Bit % 9);
     for (const int Other : {Band == 0 ? 1 : 0, Band == 2 ? 1 : 2}) {
         const size_t Pair = PairOf(D, Other);
-        if ((B.Places[Pair] & Column) != 0) {
-            B.Places[Pair] &= ~Column;
-            FDirty |= 1u << Pair;
-        }
+        const uint32_t Lost = B.Places[Pair] & Column;
+        B.Places[Pair] &= ~Column;
+        FDirty |= (Lost != 0 ? 1u : 0u) << Pair;
     }
     B.Open[static_cast<size_t>(Band)] &= ~Cell;
     return true;
@@ -294,13 +293,13 @@ bool TBandSearch::SettleLone(TBoard& B, int Band, int Bit, int D)
 // On the path of most updates, where a call costs a fifth of its work.
 [[gnu::always_inline]] inline void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uint32_t Must2)
 {
+    // Every band, with or without such cells: a band without leaves its
+    // places as they are, which costs less than a branch that the
+    // processor cannot guess.
     const uint32_t Must[3] = {Must0, Must1, Must2};
     for (int Band = 0; Band < 3; ++Band) {
-        const uint32_t M = Must[Band];
-        if (M == 0)
-            continue;
         const uint32_t Own = B.Places[PairOf(D, Band)];
-        LeaveBand(B, Band, M);
+        LeaveBand(B, Band, Must[Band]);
         B.Places[PairOf(D, Band)] = Own;
     }
     FDirty &= ~(DigitPairs << D);
@@ -316,20 +315,23 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     uint32_t C0, C1, C2;       // the columns where each band has a place
     uint32_t& Known = B.StackColumns[static_cast<size_t>(D)];
     for (;;) {
-        if ((Bands & 1u) != 0 && (A0 = FilterBand(A0)) == 0)
-            return Conflict(BandUnits[0]);
-        if ((Bands & 2u) != 0 && (A1 = FilterBand(A1)) == 0)
-            return Conflict(BandUnits[1]);
-        if ((Bands & 4u) != 0 && (A2 = FilterBand(A2)) == 0)
-            return Conflict(BandUnits[2]);
+        // All three bands, whichever changed: the rule leaves a band that
+        // has not changed as it is, and three lookups cost less than the
+        // branches that would pick the bands, which the processor cannot
+        // guess.
+        A0 = FilterBand(A0);
+        A1 = FilterBand(A1);
+        A2 = FilterBand(A2);
+        if ((A0 == 0) | (A1 == 0) | (A2 == 0)) [[unlikely]]
+            return Conflict(BandUnits[A0 == 0 ? 0 : A1 == 0 ? 1 : 2]);
         // The stacks: their mini-columns (bit 3 * band + column within the
         // stack) in a choice of three, one a column and one a block.
         C0 = ColumnsOf(A0);
         C1 = ColumnsOf(A1);
         C2 = ColumnsOf(A2);
+        // Columns the same as when the stack rules last held keep all
+        // their places, which the rules find again without a branch.
         const uint32_t Columns = C0 | C1 << 9 | C2 << 18;
-        if (Columns == Known)
-            break;
         const uint32_t ByStack = SwapBandsAndStacks(Columns);
         const uint32_t K0 = Matched[ByStack & 0x1FF];
         const uint32_t K1 = Matched[ByStack >> 9 & 0x1FF];
