@@ -194,35 +194,47 @@ constexpr uint32_t StackUnits[3] = {7u << 9 | 0x49u << 18, 7u << 12 | 0x92u << 1
 bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain)
 {
     // For each digit, the rows, columns and blocks (bits 0..8) whose
-    // settled cells hold it.
-    std::array<uint32_t, 9> HeldRows{}, HeldColumns{}, HeldBlocks{};
+    // settled cells hold it; the open cells' entries go to the spare last
+    // (and count for no repeat).
+    std::array<uint32_t, 10> HeldRows{}, HeldColumns{}, HeldBlocks{};
+    uint32_t Repeated = 0;
     TBoard Root{};
+    // Without a branch on the cells, which the processor cannot guess: a
+    // cell's digits (an open cell's domain, a settled cell's digit) go to
+    // the digits' places four at a time.
+    const TLanes DigitBitsLow = {1, 2, 4, 8}, DigitBitsHigh = {16, 32, 64, 128};
     for (int Band = 0; Band < 3; ++Band) {
         uint32_t* const Places = &Root.Places[PairOf(0, Band)];
-        uint32_t Open = 0;
+        TLanes Low = {}, High = {};
+        uint32_t Last = 0, Open = 0;
         for (int Row = 0; Row < 3; ++Row)
             for (int Column = 0; Column < 9; ++Column) {
                 const int Bit = 9 * Row + Column;
                 const auto C = static_cast<size_t>(27 * Band + Bit);
                 const uint32_t Cell = 1u << Bit;
-                if (Settled[C] == 0) {
-                    Open |= Cell;
-                    for (unsigned Digits = Domain[C] & 0x1FFu; Digits != 0; Digits &= Digits - 1)
-                        Places[std::countr_zero(Digits)] |= Cell;
-                    continue;
-                }
-                const auto D = static_cast<size_t>(Settled[C] - 1);
+                const unsigned S = Settled[C];
+                const uint32_t IsOpen = S == 0 ? ~0u : 0u;
+                const uint32_t Digits = (Domain[C] & 0x1FFu & IsOpen) | ((1u << S) >> 1);
+                const TLanes Spread = TLanes{} + Digits, Cells = TLanes{} + Cell;
+                Low |= reinterpret_cast<TLanes>((Spread & DigitBitsLow) != 0) & Cells;
+                High |= reinterpret_cast<TLanes>((Spread & DigitBitsHigh) != 0) & Cells;
+                Last |= (Digits >> 8 & 1u) << Bit;
+                Open |= Cell & IsOpen;
+                const auto D = static_cast<size_t>((S + 9) % 10); // 9 for an open cell
                 const uint32_t InRow = 1u << (3 * Band + Row), InColumn = 1u << Column,
                                InBlock = 1u << (3 * Band + Column / 3);
-                if ((HeldRows[D] & InRow) != 0 || (HeldColumns[D] & InColumn) != 0 || (HeldBlocks[D] & InBlock) != 0)
-                    return false;
+                Repeated |= ((HeldRows[D] & InRow) | (HeldColumns[D] & InColumn) | (HeldBlocks[D] & InBlock)) & ~IsOpen;
                 HeldRows[D] |= InRow;
                 HeldColumns[D] |= InColumn;
                 HeldBlocks[D] |= InBlock;
-                Places[D] |= Cell;
             }
+        StoreLanes(Places, Low);
+        StoreLanes(Places + 4, High);
+        Places[8] = Last;
         Root.Open[static_cast<size_t>(Band)] = Open;
     }
+    if (Repeated != 0)
+        return false;
     // A settled digit leaves its peers, whatever the domains say: the rows,
     // blocks and columns that hold it keep it only at its own cells.
     for (size_t D = 0; D < 9; ++D)
@@ -399,12 +411,19 @@ bool TBandSearch::SettleSingleCells(TBoard& B)
         // Digit by digit: two cells of one unit left with the same digit
         // are a contradiction, which the second one's settling finds. No
         // other digit has these cells, so none has to leave them.
-        for (int D = 0; D < 9; ++D)
+        // Only the digits that such cells hold are looked at.
+        const uint32_t* const Digits = &B.Places[PairOf(0, Band)];
+        const TLanes Mask = TLanes{} + Single;
+        uint32_t Held = LanesHolding(LoadLanes(Digits) & Mask) | LanesHolding(LoadLanes(Digits + 4) & Mask) << 4 |
+                        ((Digits[8] & Single) != 0 ? 1u << 8 : 0u);
+        for (; Held != 0; Held &= Held - 1) {
+            const int D = std::countr_zero(Held);
             for (uint32_t M = B.Places[PairOf(D, Band)] & Single; M != 0; M &= M - 1) {
                 const int Bit = std::countr_zero(M);
                 if (!SettleLone(B, Band, Bit, D))
                     return Conflict(CellUnits(Band, Bit));
             }
+        }
     }
     return true;
 }
