@@ -149,6 +149,15 @@ inline uint32_t LanesHolding(TLanes V)
 #endif
 }
 
+// Of a band's nine digits' places, the digits (bit d) that have one of
+// the cells of Cells at least.
+inline uint32_t DigitsWithAny(const uint32_t* Digits, uint32_t Cells)
+{
+    const TLanes Mask = TLanes{} + Cells;
+    return LanesHolding(LoadLanes(Digits) & Mask) | LanesHolding(LoadLanes(Digits + 4) & Mask) << 4 |
+           ((Digits[8] & Cells) != 0 ? 1u << 8 : 0u);
+}
+
 // Of a band's nine digits' places, the cells where one digit at least can
 // go (Once) and where two at least can (Twice).
 inline void CellsWithDigits(const uint32_t* Digits, uint32_t& Once, uint32_t& Twice)
@@ -412,11 +421,7 @@ bool TBandSearch::SettleSingleCells(TBoard& B)
         // are a contradiction, which the second one's settling finds. No
         // other digit has these cells, so none has to leave them.
         // Only the digits that such cells hold are looked at.
-        const uint32_t* const Digits = &B.Places[PairOf(0, Band)];
-        const TLanes Mask = TLanes{} + Single;
-        uint32_t Held = LanesHolding(LoadLanes(Digits) & Mask) | LanesHolding(LoadLanes(Digits + 4) & Mask) << 4 |
-                        ((Digits[8] & Single) != 0 ? 1u << 8 : 0u);
-        for (; Held != 0; Held &= Held - 1) {
+        for (uint32_t Held = DigitsWithAny(&B.Places[PairOf(0, Band)], Single); Held != 0; Held &= Held - 1) {
             const int D = std::countr_zero(Held);
             for (uint32_t M = B.Places[PairOf(D, Band)] & Single; M != 0; M &= M - 1) {
                 const int Bit = std::countr_zero(M);
@@ -617,9 +622,7 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
     if (Choice.Digit >= 0)
         return SearchPlaces(Depth, Choice.Digit, Choice.Places, Limit);
     const int Band = Choice.Band, Bit = Choice.Bit;
-    uint32_t Digits = 0;
-    for (int D = 0; D < 9; ++D)
-        Digits |= (S.Places[PairOf(D, Band)] >> Bit & 1u) << D;
+    uint32_t Digits = DigitsWithAny(&S.Places[PairOf(0, Band)], 1u << Bit);
     std::uint64_t Found = 0;
     // A search for any completion tries first the digit of the one known
     // (which differs from it in few cells, most often), then the others.
@@ -697,9 +700,8 @@ int TBandSearch::FixedOrder(int Depth, int& Budget)
         return 1;
     }
     const int Bit = std::countr_zero(S.Open[static_cast<size_t>(Band)]);
-    for (int D = 0; D < 9; ++D) {
-        if ((S.Places[PairOf(D, Band)] >> Bit & 1u) == 0)
-            continue;
+    for (uint32_t Digits = DigitsWithAny(&S.Places[PairOf(0, Band)], 1u << Bit); Digits != 0; Digits &= Digits - 1) {
+        const int D = std::countr_zero(Digits);
         if (--Budget < 0)
             return -1;
         if (!Branch(Depth, Band, Bit, D))
