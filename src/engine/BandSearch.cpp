@@ -200,47 +200,68 @@ constexpr uint32_t StackUnits[3] = {7u << 9 | 0x49u << 18, 7u << 12 | 0x92u << 1
 
 }
 
+namespace {
+
+// Of 27 cells' digits (Digits[Cell], bit d for digit d, read up to 32
+// entries), the places of each digit (bit Cell of Places[d]).
+inline void TransposeBand(const std::uint16_t* Digits, uint32_t* Places)
+{
+#if defined(__SSE2__)
+    // A digit's bit of 16 cells moved to the sign of each, packed to bytes
+    // and gathered in one instruction: no branch and no loop on the cells.
+    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Digits));
+    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Digits + 8));
+    const __m128i C = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Digits + 16));
+    const __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Digits + 24));
+    for (int Digit = 0; Digit < 9; ++Digit) {
+        const __m128i Shift = _mm_cvtsi32_si128(15 - Digit);
+        const auto First = static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_packs_epi16(_mm_sll_epi16(A, Shift), _mm_sll_epi16(B, Shift))));
+        const auto Second = static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_packs_epi16(_mm_sll_epi16(C, Shift), _mm_sll_epi16(D, Shift))));
+        Places[Digit] = (First | Second << 16) & 0x7FFFFFF;
+    }
+#else
+    for (int Cell = 0; Cell < 27; ++Cell)
+        for (unsigned Left = Digits[Cell]; Left != 0; Left &= Left - 1)
+            Places[std::countr_zero(Left)] |= 1u << Cell;
+#endif
+}
+
+}
+
 bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain)
 {
-    // For each digit, the rows, columns and blocks (bits 0..8) whose
-    // settled cells hold it; the open cells' entries go to the spare last
-    // (and count for no repeat).
-    std::array<uint32_t, 10> HeldRows{}, HeldColumns{}, HeldBlocks{};
-    uint32_t Repeated = 0;
+    // Each cell's digits, an open cell's domain or a settled cell's digit
+    // (with room after the last band for whole reads).
+    std::array<std::uint16_t, 96> Digits{};
+    for (size_t C = 0; C < 81; ++C) {
+        const unsigned S = Settled[C];
+        const unsigned IfOpen = S == 0 ? 0x1FFu : 0u;
+        Digits[C] = static_cast<std::uint16_t>((Domain[C] & IfOpen) | (1u << S) >> 1);
+    }
     TBoard Root{};
-    // Without a branch on the cells, which the processor cannot guess: a
-    // cell's digits (an open cell's domain, a settled cell's digit) go to
-    // the digits' places four at a time.
-    const TLanes DigitBitsLow = {1, 2, 4, 8}, DigitBitsHigh = {16, 32, 64, 128};
+    // For each digit, the rows, columns and blocks (bits 0..8) whose
+    // settled cells hold it.
+    std::array<uint32_t, 9> HeldRows{}, HeldColumns{}, HeldBlocks{};
+    uint32_t Repeated = 0;
     for (int Band = 0; Band < 3; ++Band) {
-        uint32_t* const Places = &Root.Places[PairOf(0, Band)];
-        TLanes Low = {}, High = {};
-        uint32_t Last = 0, Open = 0;
-        for (int Row = 0; Row < 3; ++Row)
-            for (int Column = 0; Column < 9; ++Column) {
-                const int Bit = 9 * Row + Column;
-                const auto C = static_cast<size_t>(27 * Band + Bit);
-                const uint32_t Cell = 1u << Bit;
-                const unsigned S = Settled[C];
-                const uint32_t IsOpen = S == 0 ? ~0u : 0u;
-                const uint32_t Digits = (Domain[C] & 0x1FFu & IsOpen) | ((1u << S) >> 1);
-                const TLanes Spread = TLanes{} + Digits, Cells = TLanes{} + Cell;
-                Low |= reinterpret_cast<TLanes>((Spread & DigitBitsLow) != 0) & Cells;
-                High |= reinterpret_cast<TLanes>((Spread & DigitBitsHigh) != 0) & Cells;
-                Last |= (Digits >> 8 & 1u) << Bit;
-                Open |= Cell & IsOpen;
-                const auto D = static_cast<size_t>((S + 9) % 10); // 9 for an open cell
-                const uint32_t InRow = 1u << (3 * Band + Row), InColumn = 1u << Column,
-                               InBlock = 1u << (3 * Band + Column / 3);
-                Repeated |= ((HeldRows[D] & InRow) | (HeldColumns[D] & InColumn) | (HeldBlocks[D] & InBlock)) & ~IsOpen;
-                HeldRows[D] |= InRow;
-                HeldColumns[D] |= InColumn;
-                HeldBlocks[D] |= InBlock;
-            }
-        StoreLanes(Places, Low);
-        StoreLanes(Places + 4, High);
-        Places[8] = Last;
+        TransposeBand(&Digits[static_cast<size_t>(27 * Band)], &Root.Places[PairOf(0, Band)]);
+        uint32_t Open = 0;
+        for (int Bit = 0; Bit < 27; ++Bit)
+            Open |= (Settled[static_cast<size_t>(27 * Band + Bit)] == 0 ? 1u : 0u) << Bit;
         Root.Open[static_cast<size_t>(Band)] = Open;
+        for (uint32_t Given = ~Open & 0x7FFFFFF; Given != 0; Given &= Given - 1) {
+            const int Bit = std::countr_zero(Given);
+            const int Row = Bit / 9, Column = Bit % 9;
+            const auto D = static_cast<size_t>(Settled[static_cast<size_t>(27 * Band + Bit)] - 1);
+            const uint32_t InRow = 1u << (3 * Band + Row), InColumn = 1u << Column,
+                           InBlock = 1u << (3 * Band + Column / 3);
+            Repeated |= (HeldRows[D] & InRow) | (HeldColumns[D] & InColumn) | (HeldBlocks[D] & InBlock);
+            HeldRows[D] |= InRow;
+            HeldColumns[D] |= InColumn;
+            HeldBlocks[D] |= InBlock;
+        }
     }
     if (Repeated != 0)
         return false;
@@ -314,13 +335,13 @@ bool TBandSearch::SettleLone(TBoard& B, int Band, int Bit, int D)
 // On the path of most updates, where a call costs a fifth of its work.
 [[gnu::always_inline]] inline void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uint32_t Must2)
 {
-    // Every band, with or without such cells: a band without leaves its
-    // places as they are, which costs less than a branch that the
-    // processor cannot guess.
     const uint32_t Must[3] = {Must0, Must1, Must2};
     for (int Band = 0; Band < 3; ++Band) {
+        const uint32_t M = Must[Band];
+        if (M == 0)
+            continue;
         const uint32_t Own = B.Places[PairOf(D, Band)];
-        LeaveBand(B, Band, Must[Band]);
+        LeaveBand(B, Band, M);
         B.Places[PairOf(D, Band)] = Own;
     }
     FDirty &= ~(DigitPairs << D);
@@ -332,27 +353,23 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     uint32_t& P1 = B.Places[PairOf(D, 1)];
     uint32_t& P2 = B.Places[PairOf(D, 2)];
     uint32_t A0 = P0, A1 = P1, A2 = P2;
-    uint32_t Filtered = Bands; // the bands whose rows and blocks are looked at for singles
     uint32_t C0, C1, C2;       // the columns where each band has a place
     uint32_t& Known = B.StackColumns[static_cast<size_t>(D)];
     for (;;) {
-        // All three bands, whichever changed: the rule leaves a band that
-        // has not changed as it is, and three lookups cost less than the
-        // branches that would pick the bands, which the processor cannot
-        // guess.
-        A0 = FilterBand(A0);
-        A1 = FilterBand(A1);
-        A2 = FilterBand(A2);
-        if ((A0 == 0) | (A1 == 0) | (A2 == 0)) [[unlikely]]
-            return Conflict(BandUnits[A0 == 0 ? 0 : A1 == 0 ? 1 : 2]);
+        if ((Bands & 1u) != 0 && (A0 = FilterBand(A0)) == 0)
+            return Conflict(BandUnits[0]);
+        if ((Bands & 2u) != 0 && (A1 = FilterBand(A1)) == 0)
+            return Conflict(BandUnits[1]);
+        if ((Bands & 4u) != 0 && (A2 = FilterBand(A2)) == 0)
+            return Conflict(BandUnits[2]);
         // The stacks: their mini-columns (bit 3 * band + column within the
         // stack) in a choice of three, one a column and one a block.
         C0 = ColumnsOf(A0);
         C1 = ColumnsOf(A1);
         C2 = ColumnsOf(A2);
-        // Columns the same as when the stack rules last held keep all
-        // their places, which the rules find again without a branch.
         const uint32_t Columns = C0 | C1 << 9 | C2 << 18;
+        if (Columns == Known)
+            break;
         const uint32_t ByStack = SwapBandsAndStacks(Columns);
         const uint32_t K0 = Matched[ByStack & 0x1FF];
         const uint32_t K1 = Matched[ByStack >> 9 & 0x1FF];
@@ -369,7 +386,6 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
         A0 &= ColumnSetCells[Keep & 0x1FF];
         A1 &= ColumnSetCells[Keep >> 9 & 0x1FF];
         A2 &= ColumnSetCells[Keep >> 18];
-        Filtered |= Bands;
     }
     // The digit's rules are at their fixed point; the cells' sweep looks at
     // every cell anyway.
@@ -389,16 +405,16 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     Twice |= __builtin_shufflevector(Twice, Twice, 2, 3, 0, 1);
     Twice |= __builtin_shufflevector(Twice, Twice, 1, 0, 3, 2);
     TLanes Must = A & ColumnSetCells[(C0 | C1 | C2) & ~Twice[0]];
-    // ...and, in the bands whose places the rules changed (the others' were
-    // looked at before), the rows with one place at most (an empty one adds
-    // nothing, and the band rules have refuted it already). The blocks need
-    // no look of their own: once the band rule holds, a block with one
-    // place is a row with one place, and the reverse (the digit's other
-    // mini-rows of that row, or of that block, are on no choice of three).
-    const TLanes Look = reinterpret_cast<TLanes>(((TLanes{} + Filtered) & TLanes{1, 2, 4, 0}) != 0);
+    // ...and the rows with one place at most (an empty one adds nothing,
+    // and the band rules have refuted it already). The blocks need no look
+    // of their own: once the band rule holds, a block with one place is a
+    // row with one place, and the reverse (the digit's other mini-rows of
+    // that row, or of that block, are on no choice of three). A cell found
+    // before and not yet settled is found again, to no effect: it has no
+    // other digit left to leave.
     const auto LoneIn = [](TLanes R) { return R & reinterpret_cast<TLanes>((R & (R - 1)) == 0); };
     const TLanes Lone = LoneIn(R0) | LoneIn(R1) << 9 | LoneIn(R2) << 18;
-    Must = (Must | (Lone & Look)) & TLanes{B.Open[0], B.Open[1], B.Open[2], 0};
+    Must = (Must | Lone) & TLanes{B.Open[0], B.Open[1], B.Open[2], 0};
     if (LanesHolding(Must) != 0)
         KeepOnly(B, D, Must[0], Must[1], Must[2]);
     return true;
