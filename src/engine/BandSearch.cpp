@@ -198,10 +198,6 @@ constexpr uint32_t CellUnits(int Band, int Bit)
 constexpr uint32_t BandUnits[3] = {7u | 7u << 18, 7u << 3 | 7u << 21, 7u << 6 | 7u << 24};
 constexpr uint32_t StackUnits[3] = {7u << 9 | 0x49u << 18, 7u << 12 | 0x92u << 18, 7u << 15 | 0x124u << 18};
 
-}
-
-namespace {
-
 // Of 27 cells' digits (Digits[Cell], bit d for digit d, read up to 32
 // entries), the places of each digit (bit Cell of Places[d]).
 inline void TransposeBand(const std::uint16_t* Digits, uint32_t* Places)
@@ -353,7 +349,7 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     uint32_t& P1 = B.Places[PairOf(D, 1)];
     uint32_t& P2 = B.Places[PairOf(D, 2)];
     uint32_t A0 = P0, A1 = P1, A2 = P2;
-    uint32_t C0, C1, C2;       // the columns where each band has a place
+    uint32_t C0, C1, C2; // the columns where each band has a place
     uint32_t& Known = B.StackColumns[static_cast<size_t>(D)];
     for (;;) {
         if ((Bands & 1u) != 0 && (A0 = FilterBand(A0)) == 0)
@@ -433,10 +429,10 @@ bool TBandSearch::SettleSingleCells(TBoard& B)
         const uint32_t Single = Open & ~Twice;
         if (Single == 0)
             continue;
-        // Digit by digit: two cells of one unit left with the same digit
-        // are a contradiction, which the second one's settling finds. No
-        // other digit has these cells, so none has to leave them.
-        // Only the digits that such cells hold are looked at.
+        // Digit by digit, only the digits that such cells hold: two cells
+        // of one unit left with the same digit are a contradiction, which
+        // the second one's settling finds. No other digit has these cells,
+        // so none has to leave them.
         for (uint32_t Held = DigitsWithAny(&B.Places[PairOf(0, Band)], Single); Held != 0; Held &= Held - 1) {
             const int D = std::countr_zero(Held);
             for (uint32_t M = B.Places[PairOf(D, Band)] & Single; M != 0; M &= M - 1) {
