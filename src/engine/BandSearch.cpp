@@ -343,7 +343,9 @@ bool TBandSearch::SettleLone(TBoard& B, int Band, int Bit, int D)
     FDirty &= ~(DigitPairs << D);
 }
 
-bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
+// Inlined in the one loop that calls it, for the call's cost on every
+// update.
+[[gnu::always_inline]] inline bool TBandSearch::UpdateDigit(TBoard& B, int D)
 {
     uint32_t& P0 = B.Places[PairOf(D, 0)];
     uint32_t& P1 = B.Places[PairOf(D, 1)];
@@ -352,12 +354,15 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
     uint32_t C0, C1, C2; // the columns where each band has a place
     uint32_t& Known = B.StackColumns[static_cast<size_t>(D)];
     for (;;) {
-        if ((Bands & 1u) != 0 && (A0 = FilterBand(A0)) == 0)
-            return Conflict(BandUnits[0]);
-        if ((Bands & 2u) != 0 && (A1 = FilterBand(A1)) == 0)
-            return Conflict(BandUnits[1]);
-        if ((Bands & 4u) != 0 && (A2 = FilterBand(A2)) == 0)
-            return Conflict(BandUnits[2]);
+        // All three bands, whichever changed: the rule leaves a band that
+        // has not changed as it is, and its lookups cost less than the
+        // branches that would pick the bands, which the processor cannot
+        // guess on a file of varied puzzles.
+        A0 = FilterBand(A0);
+        A1 = FilterBand(A1);
+        A2 = FilterBand(A2);
+        if ((A0 == 0) | (A1 == 0) | (A2 == 0)) [[unlikely]]
+            return Conflict(BandUnits[A0 == 0 ? 0 : A1 == 0 ? 1 : 2]);
         // The stacks: their mini-columns (bit 3 * band + column within the
         // stack) in a choice of three, one a column and one a block.
         C0 = ColumnsOf(A0);
@@ -378,7 +383,6 @@ bool TBandSearch::UpdateDigit(TBoard& B, int D, uint32_t Bands)
         Known = Columns & Keep;
         if (Lost == 0)
             break;
-        Bands = ((Lost & 0x1FF) != 0 ? 1u : 0u) | ((Lost >> 9 & 0x1FF) != 0 ? 2u : 0u) | ((Lost >> 18) != 0 ? 4u : 0u);
         A0 &= ColumnSetCells[Keep & 0x1FF];
         A1 &= ColumnSetCells[Keep >> 9 & 0x1FF];
         A2 &= ColumnSetCells[Keep >> 18];
@@ -456,9 +460,7 @@ bool TBandSearch::Propagate(TBoard& B)
             return true;
         while (FDirty != 0) {
             const int D = std::countr_zero((FDirty | FDirty >> 9 | FDirty >> 18) & 0x1FFu);
-            const uint32_t Pairs = FDirty >> D & (DigitPairs);
-            const uint32_t Bands = (Pairs | Pairs >> 8 | Pairs >> 16) & 7u;
-            if (!UpdateDigit(B, D, Bands))
+            if (!UpdateDigit(B, D))
                 return false;
         }
     }

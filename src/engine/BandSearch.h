@@ -123,9 +123,8 @@ private:
     // The cells of Cells (in band Band) leave every digit's places, whose
     // digits that lose one are marked.
     void LeaveBand(TBoard& B, int Band, std::uint32_t Cells);
-    // The band and stack rules for digit D, after its places changed in
-    // the bands of Bands (bits 0..2).
-    bool UpdateDigit(TBoard& B, int D, std::uint32_t Bands);
+    // The band and stack rules for digit D, after its places changed.
+    bool UpdateDigit(TBoard& B, int D);
     // Leaves the cells of Must0..2 (bands 0..2) with the digit D alone.
     void KeepOnly(TBoard& B, int D, std::uint32_t Must0, std::uint32_t Must1, std::uint32_t Must2);
     // Settles every open cell with one digit left; false when a cell has
