@@ -331,11 +331,12 @@ bool TBandSearch::SettleLone(TBoard& B, int Band, int Bit, int D)
 // On the path of most updates, where a call costs a fifth of its work.
 [[gnu::always_inline]] inline void TBandSearch::KeepOnly(TBoard& B, int D, uint32_t Must0, uint32_t Must1, uint32_t Must2)
 {
+    // Every band, with or without such cells: one without keeps its places
+    // as they are, at less cost than a branch that the processor cannot
+    // guess.
     const uint32_t Must[3] = {Must0, Must1, Must2};
     for (int Band = 0; Band < 3; ++Band) {
         const uint32_t M = Must[Band];
-        if (M == 0)
-            continue;
         const uint32_t Own = B.Places[PairOf(D, Band)];
         LeaveBand(B, Band, M);
         B.Places[PairOf(D, Band)] = Own;
