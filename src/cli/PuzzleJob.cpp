@@ -13,16 +13,16 @@ bool GivensOf(std::string_view Line, TPuzzleGivens& Givens)
 {
     if (Line.size() != Givens.size())
         return false;
+    // Without a branch on the characters, which the processor cannot guess.
+    unsigned Bad = 0;
     for (size_t I = 0; I < Givens.size(); ++I) {
-        const char C = Line[I];
-        if (C == '.')
-            Givens[I] = 0;
-        else if (C >= '0' && C <= '9')
-            Givens[I] = static_cast<std::uint8_t>(C - '0');
-        else
-            return false;
+        const auto C = static_cast<unsigned char>(Line[I]);
+        const unsigned Digit = C - static_cast<unsigned>('0');
+        const auto IsDigit = static_cast<unsigned>(Digit <= 9);
+        Bad |= 1u ^ (IsDigit | static_cast<unsigned>(C == '.'));
+        Givens[I] = static_cast<std::uint8_t>(Digit & (0u - IsDigit));
     }
-    return true;
+    return Bad == 0;
 }
 
 }

@@ -233,7 +233,7 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
     std::array<std::uint16_t, 96> Digits{};
     for (size_t C = 0; C < 81; ++C) {
         const unsigned S = Settled[C];
-        const unsigned IfOpen = S == 0 ? 0x1FFu : 0u;
+        const unsigned IfOpen = 0x1FFu & (0u - static_cast<unsigned>(S == 0)); // without a branch
         Digits[C] = static_cast<std::uint16_t>((Domain[C] & IfOpen) | (1u << S) >> 1);
     }
     TBoard Root{};
