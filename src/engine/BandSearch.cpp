@@ -667,25 +667,16 @@ std::uint64_t TBandSearch::SearchRestarting(std::uint64_t Limit)
     bool OtherWay = false;
     for (std::uint64_t Run = RestartNodes;; Run *= 2, OtherWay = !OtherWay) {
         const TOtherWay Way(*this, OtherWay);
+        const TLimitKept Kept(*this);
         FFound = 0;
         FRestarting = true;
         FLimitPastRestarts = Outer;
         FNodeLimit = Run < Outer - FNodes ? FNodes + Run : Outer;
         try {
-            const std::uint64_t Found = SearchAll(0, Limit);
-            FRestarting = false;
-            FNodeLimit = Outer;
-            return Found;
+            return SearchAll(0, Limit);
         } catch (const TOutOfNodes&) {
-            FRestarting = false;
-            FNodeLimit = Outer;
             if (FNodes > Outer)
                 throw;
-        } catch (...) {
-            // A stop from the poll: the caller's limit as it was.
-            FRestarting = false;
-            FNodeLimit = Outer;
-            throw;
         }
     }
 }
@@ -810,20 +801,15 @@ bool TBandSearch::TestCompletion()
     // first; the others try none first and, every other turn, go the other
     // way, as the starts of SearchRestarting do.
     for (std::uint64_t Nodes = FTestNodes, Turn = 0;; Nodes = 4 * Nodes + 4, ++Turn) {
-        FNodeLimit = FNodes + Nodes < Limit ? FNodes + Nodes : Limit;
         try {
-            bool Found = false;
+            const TLimitKept Kept(*this);
+            FNodeLimit = FNodes + Nodes < Limit ? FNodes + Nodes : Limit;
             if (Turn == 0)
-                Found = FindAnyCompletion() == 1;
-            else {
-                const TOtherWay Way(*this, Turn % 2 == 1);
-                FFound = 0;
-                Found = SearchAll(1, 1) == 1;
-            }
-            FNodeLimit = Limit;
-            return Found;
+                return FindAnyCompletion() == 1;
+            const TOtherWay Way(*this, Turn % 2 == 1);
+            FFound = 0;
+            return SearchAll(1, 1) == 1;
         } catch (const TOutOfNodes&) {
-            FNodeLimit = Limit;
             FHinted = false;
             if (FNodes > Limit)
                 throw;

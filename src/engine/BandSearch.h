@@ -210,6 +210,22 @@ private:
         TOtherWay(const TOtherWay&) = delete;
         TOtherWay& operator=(const TOtherWay&) = delete;
     };
+    // The node limit and the restart flag, as they were before a start or
+    // a turn set their own, whatever ends the scope (a result, the turn's
+    // limit, a stop from the poll).
+    struct TLimitKept {
+        TBandSearch& Search;
+        std::uint64_t Limit;
+        bool Restarting;
+        explicit TLimitKept(TBandSearch& S) : Search(S), Limit(S.FNodeLimit), Restarting(S.FRestarting) {}
+        ~TLimitKept()
+        {
+            Search.FNodeLimit = Limit;
+            Search.FRestarting = Restarting;
+        }
+        TLimitKept(const TLimitKept&) = delete;
+        TLimitKept& operator=(const TLimitKept&) = delete;
+    };
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeLimit = ~std::uint64_t{0};
     std::uint64_t FRoomPerFound = 0; // added to FNodeLimit for each assignment found
