@@ -12,6 +12,9 @@ constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // What a handler may touch: sig_atomic_t and lock-free atomics.
 volatile std::sig_atomic_t GReceived = 0;
+// How many have come, counted up to two: all that matters is whether a
+// second one came.
+volatile std::sig_atomic_t GCount = 0;
 std::atomic<int> GWakeFd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -22,6 +25,8 @@ void OnStopSignal(int Signal)
     // of it overlap.
     if (GReceived == 0)
         GReceived = Signal;
+    if (GCount < 2)
+        GCount = GCount + 1;
     const int Fd = GWakeFd.load(std::memory_order_relaxed);
     if (Fd >= 0) {
         const char Byte = 's';
@@ -73,6 +78,7 @@ void TWakePipe::Drain() const
 TStopSignals::TStopSignals()
 {
     GReceived = 0;
+    GCount = 0;
     GWakeFd.store(FPipe.WriteFd());
     struct sigaction Action {};
     Action.sa_handler = OnStopSignal;
@@ -102,6 +108,16 @@ TStopSignals::~TStopSignals()
 int TStopSignals::Received() const
 {
     return GReceived;
+}
+
+void TStopSignals::Drain() const
+{
+    FPipe.Drain();
+    // Two signals that came close together leave one wake in the pipe
+    // between them, and a busy main thread may drain both at once: the
+    // second must still end the tool. One after this point wakes it anyway.
+    if (GCount > 1)
+        FPipe.Notify();
 }
 
 TStopSignals::TBlockInThreads::TBlockInThreads()

@@ -42,7 +42,9 @@ public:
     int Received() const;
     // Readable once a signal has come (and, after Drain, once another has).
     int Fd() const { return FPipe.ReadFd(); }
-    void Drain() const { FPipe.Drain(); }
+    // Takes the first signal as seen; Fd() stays readable if a second one
+    // has come already, even when both came before the drain.
+    void Drain() const;
 
     // Blocks the stop signals in the calling thread while it lives, so that
     // threads started meanwhile never take them: the main thread does, and a

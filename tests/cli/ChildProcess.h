@@ -102,6 +102,27 @@ public:
     TChild& operator=(const TChild&) = delete;
 
     void Signal(int Signal) const { ::kill(FPid, Signal); }
+    // Waits until the child has taken Signal (it is no longer pending for
+    // the process), for at most Seconds; false if it never did. Two signals
+    // of one kind sent while the first is pending reach the child as one.
+    bool WaitUntilTaken(int Signal, int Seconds = 30) const
+    {
+        auto Pending = [&] {
+            std::ifstream Status("/proc/" + std::to_string(FPid) + "/status");
+            std::string Line;
+            while (std::getline(Status, Line))
+                if (Line.starts_with("ShdPnd:"))
+                    return (std::stoull(Line.substr(7), nullptr, 16) >> (Signal - 1) & 1) != 0;
+            return false;
+        };
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+        while (Pending()) {
+            if (std::chrono::steady_clock::now() >= Until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     // The exit status as a shell shows it (128 + N for signal N), or -1 if
     // it has not ended within Seconds.
     int Wait(int Seconds)

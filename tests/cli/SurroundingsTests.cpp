@@ -363,6 +363,7 @@ TEST(Surroundings, SecondSignalEndsAtOnceBetweenLines)
     Child.Signal(SIGTERM);
     for (int I = 0; I < 20; ++I)
         ReadPage();
+    ASSERT_TRUE(Child.WaitUntilTaken(SIGTERM)) << "the first signal was never taken";
     ASSERT_FALSE(Child.Ended()) << "the first signal did not let the known results out to a reader that reads";
     const size_t Before = Got.size();
     Child.Signal(SIGTERM);
