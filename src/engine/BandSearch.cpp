@@ -658,26 +658,38 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
     return Found;
 }
 
-std::uint64_t TBandSearch::SearchRestarting(std::uint64_t Limit)
+TBandSearch::TRootFound TBandSearch::SearchRestarting()
 {
     // Each start keeps the weights of the contradictions met before, which
     // turn the next one to the region that fails, and every other one goes
-    // the other way (see FOtherWay).
+    // the other way (see FOtherWay). Between two starts, the other search
+    // takes a turn at the root board with as many nodes, at their worth,
+    // as the start that gave up: some boards that these rules take
+    // thousands of nodes on, its rules refute at once.
     const std::uint64_t Outer = FNodeLimit;
     bool OtherWay = false;
+    TExported Exported;
     for (std::uint64_t Run = RestartNodes;; Run *= 2, OtherWay = !OtherWay) {
-        const TOtherWay Way(*this, OtherWay);
-        const TLimitKept Kept(*this);
-        FFound = 0;
-        FRestarting = true;
-        FLimitPastRestarts = Outer;
-        FNodeLimit = Run < Outer - FNodes ? FNodes + Run : Outer;
-        try {
-            return SearchAll(0, Limit);
-        } catch (const TOutOfNodes&) {
-            if (FNodes > Outer)
-                throw;
+        {
+            const TOtherWay Way(*this, OtherWay);
+            const TLimitKept Kept(*this);
+            FFound = 0;
+            FRestarting = true;
+            FLimitPastRestarts = Outer;
+            FNodeLimit = Run < Outer - FNodes ? FNodes + Run : Outer;
+            try {
+                const std::uint64_t Found = SearchAll(0, 2);
+                if (Found == 2 && FSecond < FResult)
+                    FResult = FSecond;
+                return Found == 0 ? TRootFound::None : Found == 1 ? TRootFound::Only : TRootFound::Several;
+            } catch (const TOutOfNodes&) {
+                if (FNodes > Outer)
+                    throw;
+            }
         }
+        if (FOther != nullptr)
+            if (const int R = OtherTurn(FStack[0], Exported, Run, Outer); R >= 0)
+                return R == 0 ? TRootFound::None : TRootFound::Several;
     }
 }
 
@@ -782,16 +794,40 @@ void TBandSearch::AsProblem(const TBoard& B, std::array<std::uint8_t, 81>& Settl
             }
 }
 
+int TBandSearch::OtherTurn(const TBoard& B, TExported& Exported, std::uint64_t Nodes, std::uint64_t Limit)
+{
+    if (!std::exchange(Exported.Done, true))
+        AsProblem(B, Exported.Settled, Exported.Domain);
+    const std::uint64_t Left = Limit == ~std::uint64_t{0} ? Limit : (Limit - FNodes) / FOtherWorth;
+    const bool Short = Left < Nodes / FOtherWorth;
+    std::array<std::uint8_t, 81> Completion{};
+    std::uint64_t Visited = 0;
+    const int Found =
+        FOther(FOtherContext, Exported.Settled, Exported.Domain, Short ? Left : Nodes / FOtherWorth, Completion, Visited);
+    FNodes += Visited * FOtherWorth;
+    if (FNodes > Limit || (Found < 0 && Short))
+        throw TOutOfNodes{};
+    if (Found != 1)
+        return Found;
+    // The completion, as Record writes one: a digit for each cell open at
+    // the root, whether this board or the other search settled it.
+    for (int Band = 0; Band < 3; ++Band)
+        for (int Bit = 0; Bit < 27; ++Bit) {
+            const auto Cell = static_cast<size_t>(27 * Band + Bit);
+            const bool OpenAtRoot = (FRoot.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0;
+            const bool Open = (B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0;
+            FResult[Cell] = !OpenAtRoot ? 0 : Open ? Completion[Cell] : Exported.Settled[Cell];
+        }
+    return 1;
+}
+
 bool TBandSearch::TestCompletion()
 {
     if (FOther == nullptr)
         return FindAnyCompletion() == 1;
     // The test's board (level 1), as a problem for the other search once
     // it takes a turn.
-    const TBoard& B = FStack[1];
-    std::array<std::uint8_t, 81> Settled{};
-    std::array<std::uint16_t, 81> Domain{};
-    bool Exported = false;
+    TExported Exported;
     const std::uint64_t Limit = FNodeLimit;
     // The two take turns on the test, each from the start with four times
     // the nodes of its last turn (the other's counted at their worth), so
@@ -814,30 +850,8 @@ bool TBandSearch::TestCompletion()
             if (FNodes > Limit)
                 throw;
         }
-        if (!std::exchange(Exported, true))
-            AsProblem(B, Settled, Domain);
-        const std::uint64_t Left = Limit == ~std::uint64_t{0} ? Limit : (Limit - FNodes) / FOtherWorth;
-        const bool Short = Left < Nodes / FOtherWorth;
-        std::array<std::uint8_t, 81> Completion{};
-        std::uint64_t Visited = 0;
-        const int Found = FOther(FOtherContext, Settled, Domain, Short ? Left : Nodes / FOtherWorth, Completion, Visited);
-        FNodes += Visited * FOtherWorth;
-        if (FNodes > Limit || (Found < 0 && Short))
-            throw TOutOfNodes{};
-        if (Found < 0)
-            continue;
-        if (Found == 0)
-            return false;
-        // The completion, as Record writes one: a digit for each cell open
-        // at the root, whether this board or the other search settled it.
-        for (int Band = 0; Band < 3; ++Band)
-            for (int Bit = 0; Bit < 27; ++Bit) {
-                const auto Cell = static_cast<size_t>(27 * Band + Bit);
-                const bool OpenAtRoot = (FRoot.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0;
-                const bool Open = (B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0;
-                FResult[Cell] = !OpenAtRoot ? 0 : Open ? Completion[Cell] : Settled[Cell];
-            }
-        return true;
+        if (const int Found = OtherTurn(FStack[1], Exported, Nodes, Limit); Found >= 0)
+            return Found == 1;
     }
 }
 
@@ -889,14 +903,10 @@ bool TBandSearch::FindFirst(int Budget)
     if (const int R = FixedOrder(0, Left); R >= 0)
         return R == 1;
     // Two completions at most, most constrained first: none, there is
-    // no assignment; one, it is the first; two, the smaller is where the
-    // completion tests start.
-    const std::uint64_t Found = SearchRestarting(2);
-    if (Found == 0)
-        return false;
-    if (Found == 2 && FSecond < FResult)
-        FResult = FSecond;
-    return Found == 1 || Probe();
+    // no assignment; one, it is the first; more, the smallest known is
+    // where the completion tests start.
+    const TRootFound Found = SearchRestarting();
+    return Found == TRootFound::Only || (Found == TRootFound::Several && Probe());
 }
 
 std::uint64_t TBandSearch::Count(std::uint64_t Limit)

@@ -147,13 +147,17 @@ private:
     // Choice; their number, or 10 when no unit has two.
     int FewestPlaces(const TBoard& B, TChoice& Choice) const;
     std::uint64_t SearchAll(int Depth, std::uint64_t Limit);
-    // SearchAll from the root for up to Limit completions, started again
-    // with twice the nodes each time that it has not found the first within
-    // its nodes: a search can go deep into a region without a completion
-    // where other first choices find one at once (a sparse board with many
+    // SearchAll from the root for two completions, started again with
+    // twice the nodes each time that it has not found the first within its
+    // nodes: a search can go deep into a region without a completion where
+    // other first choices find one at once (a sparse board with many
     // completions, most often). From the first completion on, the search
-    // goes on within the caller's limit alone.
-    std::uint64_t SearchRestarting(std::uint64_t Limit);
+    // goes on within the caller's limit alone. None: the root has no
+    // completion; Only: it has one, in FResult; Several: it may have more
+    // than the one in FResult (the smaller of two found, or the one that
+    // the other search found).
+    enum class TRootFound { None, Only, Several };
+    TRootFound SearchRestarting();
     std::uint64_t SearchPlaces(int Depth, int D, const std::array<std::uint32_t, 3>& Places, std::uint64_t Limit);
     int FixedOrder(int Depth, int& Budget);
     bool Probe();
@@ -163,6 +167,16 @@ private:
     // The same, in turns with the other search when this one needs more
     // than FTestNodes nodes for it.
     bool TestCompletion();
+    // A board as the other search takes it, made once for all its turns.
+    struct TExported {
+        bool Done = false;
+        std::array<std::uint8_t, 81> Settled{};
+        std::array<std::uint16_t, 81> Domain{};
+    };
+    // A turn of the other search at board B, with Nodes of this search's
+    // nodes at its worth, within Limit (TOutOfNodes past it): 1 with a
+    // completion in FResult, 0 when B has none, -1 when it gave up.
+    int OtherTurn(const TBoard& B, TExported& Exported, std::uint64_t Nodes, std::uint64_t Limit);
     void Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const;
     // A board as Load takes a problem: the digits of the cells no longer
     // open, the places left to the open ones.
