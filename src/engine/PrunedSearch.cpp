@@ -462,7 +462,7 @@ bool TPrunedSearch::CheckUnits(TState& S)
             FConflict = 1u << UnitNumber;
             return false;
         }
-        if (Twice != 0 && FStrong)
+        if (Twice != 0 && FStrong && FMatchUnits)
             FDirtyHall |= 1u << UnitNumber;
         for (std::uint16_t Hidden = Need & ~Twice & ~Placed; Hidden != 0; Hidden &= Hidden - 1) {
             const auto Bit = static_cast<std::uint16_t>(Hidden & (0u - Hidden));
@@ -951,13 +951,18 @@ bool TPrunedSearch::Probe()
             const auto Bit = static_cast<std::uint16_t>(Smaller & (0u - Smaller));
             Poll();
             Trial = Root;
-            if (Place(Trial, Cell, Bit)) {
-                FFound = 0;
-                if (SearchAll(1, 1) == 1) {
-                    Root = Trial;
-                    Replaced = true;
-                    break;
+            bool Completed = false;
+            {
+                const TNoUnitMatching Light(*this);
+                if (Place(Trial, Cell, Bit)) {
+                    FFound = 0;
+                    Completed = SearchAll(1, 1) == 1;
                 }
+            }
+            if (Completed) {
+                Root = Trial;
+                Replaced = true;
+                break;
             }
             // No completion with this digit here: it goes, and what follows
             // from that is propagated. The known assignment still holds.

@@ -224,6 +224,20 @@ private:
     // first, light search of a few hundred nodes, which most puzzles need
     // alone and where they cost more than they save.
     bool FStrong = true;
+    // Whether the subsets of units are looked at. Not in a completion test
+    // of the probe: there most boards have a completion (they differ from
+    // the known one in a few cells), found in one descent, where matching
+    // the units' cells to digits costs more than it prunes (a sixth of the
+    // instructions on the hunted puzzles whose settled cells repeat a
+    // digit, none saved elsewhere).
+    bool FMatchUnits = true;
+    struct TNoUnitMatching {
+        TPrunedSearch& Search;
+        explicit TNoUnitMatching(TPrunedSearch& S) : Search(S) { S.FMatchUnits = false; }
+        ~TNoUnitMatching() { Search.FMatchUnits = true; }
+        TNoUnitMatching(const TNoUnitMatching&) = delete;
+        TNoUnitMatching& operator=(const TNoUnitMatching&) = delete;
+    };
     bool FFishDone = false;
     // Where the last contradiction was found (units), and how often each
     // unit was there: the choice of a cell weighs its units by this, so
