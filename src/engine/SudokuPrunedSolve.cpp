@@ -75,12 +75,14 @@ constexpr std::uint64_t NodeWorth = 16;
 // The band search's nodes on one completion test before the search on
 // digit masks takes a turn at it (within the band search's turn, its nodes
 // counted at NodeWorth; then each again with four times as many): most
-// tests end in a few dozen nodes, and those that do not are mostly boards
-// without a completion, which the band search may need thousands of nodes
-// to refute and the subset and matching rules none at all (their
-// propagation refutes the board), though on some the band search is the
-// faster.
-constexpr std::uint64_t TestNodes = 250;
+// tests end within a descent of a few dozen nodes, and those that do not
+// are mostly boards without a completion, which the band search may need
+// thousands of nodes to refute and the subset and matching rules none at
+// all (their propagation refutes the board), though on some the band
+// search is the faster. Fewer than about 30 and the descents that find a
+// completion are cut; more than 100 and the hunted puzzles pay for the
+// refutations (a fifth more instructions at 250).
+constexpr std::uint64_t TestNodes = 50;
 
 // A problem from the settled digits and the open cells' domains, as the
 // band search gives a test's board, into Masks.
