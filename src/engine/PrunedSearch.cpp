@@ -568,6 +568,22 @@ bool TPrunedSearch::CheckDigits(TState& S, bool Matching)
     // it, also one with more digits than cells (its settled cells repeat a
     // digit), whose cells must still take distinct digits.
     std::array<std::uint16_t, 27> Need{}, All{};
+    if (FRegular) {
+        // Every unit has as many free digits as open cells, and every unit
+        // whose cells changed has been looked at since (CheckUnits): each
+        // needs every digit of its cells, and a digit placed k times is
+        // free in 9 - k units of each kind, so the counts below are equal
+        // and settle nothing. Only the matchings are left, over the rows
+        // and the columns.
+        for (int U = 0; U < 18; ++U) {
+            const TUnit& Unit = FUnits[static_cast<size_t>(U)];
+            std::uint16_t Union = 0;
+            for (int K = 0; K < Unit.Size; ++K)
+                Union |= S.Domain[Unit.Cells[K]];
+            Need[static_cast<size_t>(U)] = static_cast<std::uint16_t>(Union & Digits);
+        }
+        return !Matching || MatchDigitLines(S, Need);
+    }
     for (int U = 0; U < 27; ++U) {
         const TUnit& Unit = FUnits[static_cast<size_t>(U)];
         std::uint16_t Union = 0;
@@ -646,8 +662,11 @@ bool TPrunedSearch::CheckDigits(TState& S, bool Matching)
                 if ((S.Domain[Unit.Cells[K]] & Assigned) == 0 && !Remove(S, Unit.Cells[K], Gone))
                     return false;
         }
-    if (!Matching)
-        return true;
+    return !Matching || MatchDigitLines(S, Need);
+}
+
+bool TPrunedSearch::MatchDigitLines(const TState& S, const std::array<std::uint16_t, 27>& Need)
+{
     // Each digit: the rows that need it must find distinct columns, and the
     // columns that need it distinct rows. RowCols[d][r]: the columns where
     // digit d + 1 can go in row r; ColRows the same for the columns, in one

@@ -165,6 +165,10 @@ private:
     // Each digit's count over the rows, the columns and the blocks, and,
     // with Matching, the rows and columns that need it matched.
     bool CheckDigits(TState& S, bool Matching);
+    // The rows that need each digit (Need, by unit) matched to distinct
+    // columns where it can go, and the columns to distinct rows; false
+    // when some digit has no such matching.
+    bool MatchDigitLines(const TState& S, const std::array<std::uint16_t, 27>& Need);
     // Takes from the open cells of a unit the digits that no matching of
     // its cells to distinct digits gives them.
     bool FilterByMatching(TState& S, int Unit);

@@ -81,7 +81,7 @@ constexpr std::uint64_t NodeWorth = 16;
 // all (their propagation refutes the board), though on some the band
 // search is the faster. Fewer than about 30 and the descents that find a
 // completion are cut; more than 100 and the hunted puzzles pay for the
-// refutations (a fifth more instructions at 250).
+// refutations (a third more instructions at 250).
 constexpr std::uint64_t TestNodes = 50;
 
 // A problem from the settled digits and the open cells' domains, as the
