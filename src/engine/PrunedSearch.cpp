@@ -559,6 +559,15 @@ bool TPrunedSearch::CheckBand(TState& S, int Band)
     return true;
 }
 
+std::uint16_t TPrunedSearch::DigitsOfUnit(const TState& S, int Unit) const
+{
+    const TUnit& U = FUnits[static_cast<size_t>(Unit)];
+    std::uint16_t Union = 0;
+    for (int K = 0; K < U.Size; ++K)
+        Union |= S.Domain[U.Cells[K]];
+    return static_cast<std::uint16_t>(Union & Digits);
+}
+
 bool TPrunedSearch::CheckDigits(TState& S, bool Matching)
 {
     // Each digit is placed as often in the rows as in the columns and in
@@ -575,21 +584,12 @@ bool TPrunedSearch::CheckDigits(TState& S, bool Matching)
         // free in 9 - k units of each kind, so the counts below are equal
         // and settle nothing. Only the matchings are left, over the rows
         // and the columns.
-        for (int U = 0; U < 18; ++U) {
-            const TUnit& Unit = FUnits[static_cast<size_t>(U)];
-            std::uint16_t Union = 0;
-            for (int K = 0; K < Unit.Size; ++K)
-                Union |= S.Domain[Unit.Cells[K]];
-            Need[static_cast<size_t>(U)] = static_cast<std::uint16_t>(Union & Digits);
-        }
+        for (int U = 0; U < 18; ++U)
+            Need[static_cast<size_t>(U)] = DigitsOfUnit(S, U);
         return !Matching || MatchDigitLines(S, Need);
     }
     for (int U = 0; U < 27; ++U) {
-        const TUnit& Unit = FUnits[static_cast<size_t>(U)];
-        std::uint16_t Union = 0;
-        for (int K = 0; K < Unit.Size; ++K)
-            Union |= S.Domain[Unit.Cells[K]];
-        All[static_cast<size_t>(U)] = static_cast<std::uint16_t>(Union & Digits);
+        All[static_cast<size_t>(U)] = DigitsOfUnit(S, U);
         if (!Needed(S, U, All[static_cast<size_t>(U)], Need[static_cast<size_t>(U)])) {
             FConflict = 1u << U;
             return false;
