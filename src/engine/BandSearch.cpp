@@ -228,6 +228,7 @@ inline void TransposeBand(const std::uint16_t* Digits, uint32_t* Places)
 
 bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain)
 {
+    FFirstStart = 0;
     // Each cell's digits, an open cell's domain or a settled cell's digit
     // (with room after the last band for whole reads).
     std::array<std::uint16_t, 96> Digits{};
@@ -666,12 +667,14 @@ TBandSearch::TRootFound TBandSearch::SearchRestarting()
     // takes a turn at the root board with as many nodes, at their worth,
     // as the start that gave up: some boards that these rules take
     // thousands of nodes on, its rules refute at once.
+    // After a call that gave up at its node limit, the next goes on from
+    // the start that the limit cut short: the smaller ones gave up before.
     const std::uint64_t Outer = FNodeLimit;
-    bool OtherWay = false;
     TExported Exported;
-    for (std::uint64_t Run = RestartNodes;; Run *= 2, OtherWay = !OtherWay) {
+    for (int Start = FFirstStart;; ++Start) {
+        const std::uint64_t Run = RestartNodes << std::min(Start, 40);
         {
-            const TOtherWay Way(*this, OtherWay);
+            const TOtherWay Way(*this, Start % 2 == 1);
             const TLimitKept Kept(*this);
             FFound = 0;
             FRestarting = true;
@@ -683,10 +686,13 @@ TBandSearch::TRootFound TBandSearch::SearchRestarting()
                     FResult = FSecond;
                 return Found == 0 ? TRootFound::None : Found == 1 ? TRootFound::Only : TRootFound::Several;
             } catch (const TOutOfNodes&) {
-                if (FNodes > Outer)
+                if (FNodes > Outer) {
+                    FFirstStart = Start;
                     throw;
+                }
             }
         }
+        FFirstStart = Start + 1;
         if (FOther != nullptr)
             if (const int R = OtherTurn(FStack[0], Exported, Run, Outer); R >= 0)
                 return R == 0 ? TRootFound::None : TRootFound::Several;
@@ -869,6 +875,7 @@ int TBandSearch::FindFirstWithin(int Budget, std::uint64_t NodeLimit)
     try {
         const bool Found = FindFirst(Budget);
         FNodeLimit = ~std::uint64_t{0};
+        FFirstStart = 0;
         return Found ? 1 : 0;
     } catch (const TOutOfNodes&) {
         FNodeLimit = ~std::uint64_t{0};

@@ -84,6 +84,10 @@ public:
     // it counts: it visits about two nodes for each, so a count of many is
     // not given up for their number alone, while one that finds none is
     // still given up after NodeLimit.
+    // A FindFirstWithin that follows one that gave up, on the same problem,
+    // starts its search for two completions at the start that the limit
+    // cut short (the caller's next, larger turn), with as many nodes as
+    // that start had: the smaller ones gave up before.
     int FindFirstWithin(int Budget, std::uint64_t NodeLimit);
     bool CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count);
 
@@ -243,6 +247,7 @@ private:
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeLimit = ~std::uint64_t{0};
     std::uint64_t FRoomPerFound = 0; // added to FNodeLimit for each assignment found
+    int FFirstStart = 0; // the start of SearchRestarting to begin with: RestartNodes << FFirstStart nodes
     bool FRestarting = false;         // FNodeLimit ends a start of SearchRestarting...
     std::uint64_t FLimitPastRestarts = 0; // ...and becomes this at the first completion
     TPoll FPoll = nullptr;

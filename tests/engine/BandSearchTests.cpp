@@ -381,6 +381,27 @@ TEST(BandSearch, ANodeLimitHoldsAcrossTheRestarts)
     }
 }
 
+// A caller gives the search turns of growing limits: a turn that follows
+// one that gave up goes on from the start that the limit cut short, with
+// the same answer; one that follows a finished turn starts from the first.
+TEST(BandSearch, ATurnAfterOneThatGaveUpGoesOnFromTheStartItCut)
+{
+    const TProblem P = ProblemOf("590000008000098000000005000000001005031900000009830000010300000083019700000000050");
+    TBandSearch Search;
+    ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
+    ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 0);
+    const std::uint64_t Fresh = Search.Nodes();
+    // With no completion, it takes about 6,000 nodes, in the seventh start
+    // or so. Cut in the third, after the first two gave up at 300 and 600.
+    const std::uint64_t Cut = 3 * TBandSearch::RestartNodes + TBandSearch::RestartNodes / 2;
+    ASSERT_GT(Fresh, Cut) << "the puzzle no longer needs several starts";
+    ASSERT_EQ(Search.FindFirstWithin(0, Cut), -1);
+    EXPECT_EQ(Search.FindFirstWithin(0, 100000000), 0);
+    EXPECT_LE(Search.Nodes(), Fresh - 3 * TBandSearch::RestartNodes) << "the starts that gave up were made again";
+    EXPECT_EQ(Search.FindFirstWithin(0, 100000000), 0);
+    EXPECT_EQ(Search.Nodes(), Fresh) << "a finished turn left its start to the next";
+}
+
 struct TStop {};
 
 TEST(BandSearch, PollIsCalledAtEveryNodeAndMayEndTheSearch)
