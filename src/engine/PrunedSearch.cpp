@@ -972,7 +972,7 @@ bool TPrunedSearch::Probe()
             Trial = Root;
             bool Completed = false;
             {
-                const TNoUnitMatching Light(*this);
+                const TNoUnitMatching WithoutMatchings(*this);
                 if (Place(Trial, Cell, Bit)) {
                     FFound = 0;
                     Completed = SearchAll(1, 1) == 1;
