@@ -84,10 +84,12 @@ public:
     // it counts: it visits about two nodes for each, so a count of many is
     // not given up for their number alone, while one that finds none is
     // still given up after NodeLimit.
-    // A FindFirstWithin that follows one that gave up, on the same problem,
-    // starts its search for two completions at the start that the limit
-    // cut short (the caller's next, larger turn), with as many nodes as
-    // that start had: the smaller ones gave up before.
+    // A FindFirst or FindFirstWithin that follows a FindFirstWithin that
+    // gave up, on the same problem, starts its search for two completions
+    // at the start that the limit cut short (the caller's next, larger
+    // turn), with as many nodes as that start had: the smaller ones gave
+    // up before. A FindFirstWithin that finishes leaves the next to start
+    // from the first.
     int FindFirstWithin(int Budget, std::uint64_t NodeLimit);
     bool CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count);
 
