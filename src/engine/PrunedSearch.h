@@ -162,10 +162,10 @@ private:
     bool Remove(TState& S, int Cell, std::uint16_t Mask);
     bool Propagate(TState& S);
     bool CheckUnits(TState& S);
-    // Each digit's count over the rows, the columns and the blocks, and,
-    // with Matching, the rows and columns that need it matched.
     // The digits of a unit's cells, settled or open, together.
     std::uint16_t DigitsOfUnit(const TState& S, int Unit) const;
+    // Each digit's count over the rows, the columns and the blocks, and,
+    // with Matching, the rows and columns that need it matched.
     bool CheckDigits(TState& S, bool Matching);
     // The rows that need each digit (Need, by unit) matched to distinct
     // columns where it can go, and the columns to distinct rows; false
