@@ -671,7 +671,15 @@ TBandSearch::TRootFound TBandSearch::SearchRestarting()
     // the start that the limit cut short: the smaller ones gave up before.
     const std::uint64_t Outer = FNodeLimit;
     TExported Exported;
+    bool Pruned = false;
     for (int Start = FFirstStart;; ++Start) {
+        // Once the first start gave up, the root's places that a trial
+        // refutes go, for the starts after it and the probe (and for a call
+        // that goes on, before its own first start): the boards that these
+        // rules take thousands of nodes to refute are mostly refuted so,
+        // within a few hundred.
+        if (Start > 0 && !std::exchange(Pruned, true) && !Prune(0))
+            return TRootFound::None;
         const std::uint64_t Run = RestartNodes << std::min(Start, 40);
         {
             const TOtherWay Way(*this, Start % 2 == 1);
@@ -697,6 +705,28 @@ TBandSearch::TRootFound TBandSearch::SearchRestarting()
             if (const int R = OtherTurn(FStack[0], Exported, Run, Outer); R >= 0)
                 return R == 0 ? TRootFound::None : TRootFound::Several;
     }
+}
+
+bool TBandSearch::Prune(int Depth)
+{
+    // A place whose trial fails is in no completion: it goes, and what
+    // follows from that is propagated, before the next trial. One pass: a
+    // second one takes little that the search would not find as soon, and
+    // costs more than it saves (on the hunted puzzles).
+    TBoard& B = FStack[static_cast<size_t>(Depth)];
+    for (int Band = 0; Band < 3; ++Band)
+        for (uint32_t M = B.Open[static_cast<size_t>(Band)]; M != 0; M &= M - 1) {
+            const int Bit = std::countr_zero(M);
+            for (int D = 0; D < 9 && (B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0; ++D) {
+                if ((B.Places[PairOf(D, Band)] >> Bit & 1u) == 0 || Branch(Depth, Band, Bit, D))
+                    continue;
+                B.Places[PairOf(D, Band)] &= ~(1u << Bit);
+                FDirty = 1u << PairOf(D, Band);
+                if (!Propagate(B))
+                    return false;
+            }
+        }
+    return true;
 }
 
 std::uint64_t TBandSearch::SearchPlaces(int Depth, int D, const std::array<uint32_t, 3>& Places, std::uint64_t Limit)
@@ -855,6 +885,13 @@ bool TBandSearch::TestCompletion()
             FHinted = false;
             if (FNodes > Limit)
                 throw;
+        }
+        // A test that neither settled in a turn of its own is pruned as the
+        // root is, and handed to the other search again as it is then.
+        if (Turn == 1) {
+            if (!Prune(1))
+                return false;
+            Exported.Done = false;
         }
         if (const int Found = OtherTurn(FStack[1], Exported, Nodes, Limit); Found >= 0)
             return Found == 1;

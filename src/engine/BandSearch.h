@@ -173,6 +173,10 @@ private:
     // The same, in turns with the other search when this one needs more
     // than FTestNodes nodes for it.
     bool TestCompletion();
+    // Tries every place of a digit at the board of level Depth alone, and
+    // takes those that propagation refutes; false when that leaves no
+    // completion.
+    bool Prune(int Depth);
     // A board as the other search takes it, made once for all its turns.
     struct TExported {
         bool Done = false;

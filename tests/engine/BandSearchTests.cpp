@@ -386,20 +386,35 @@ TEST(BandSearch, ANodeLimitHoldsAcrossTheRestarts)
 // the same answer; one that follows a finished turn starts from the first.
 TEST(BandSearch, ATurnAfterOneThatGaveUpGoesOnFromTheStartItCut)
 {
-    const TProblem P = ProblemOf("590000008000098000000005000000001005031900000009830000010300000083019700000000050");
+    const TProblem P = ProblemOf("200000000000300000030000010100004020000206009000000003000000000819000005500000891");
     TBandSearch Search;
     ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
     ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 0);
     const std::uint64_t Fresh = Search.Nodes();
-    // With no completion, it takes about 6,000 nodes, in the seventh start
-    // or so. Cut in the third, after the first two gave up at 300 and 600.
-    const std::uint64_t Cut = 3 * TBandSearch::RestartNodes + TBandSearch::RestartNodes / 2;
-    ASSERT_GT(Fresh, Cut) << "the puzzle no longer needs several starts";
+    // With no completion, it takes about 6,800 nodes, in the fifth start.
+    // Cut halfway, past the first two starts (300 and 600 nodes) and the
+    // pruning of the root between them.
+    const std::uint64_t Cut = Fresh / 2;
+    ASSERT_GT(Fresh, 8 * TBandSearch::RestartNodes) << "the puzzle no longer needs several starts";
     ASSERT_EQ(Search.FindFirstWithin(0, Cut), -1);
     EXPECT_EQ(Search.FindFirstWithin(0, 100000000), 0);
     EXPECT_LE(Search.Nodes(), Fresh - 3 * TBandSearch::RestartNodes) << "the starts that gave up were made again";
     EXPECT_EQ(Search.FindFirstWithin(0, 100000000), 0);
     EXPECT_EQ(Search.Nodes(), Fresh) << "a finished turn left its start to the next";
+}
+
+// Once the first start gave up, every place at the root is tried alone,
+// and those that propagation refutes go: a hunted board without a
+// completion that the starts alone take about 6,000 nodes to refute is
+// refuted by the trials, right after the first start.
+TEST(BandSearch, TrialsAtTheRootRefuteABoardTheStartsTakeThousandsOfNodesFor)
+{
+    const TProblem P = ProblemOf("590000008000098000000005000000001005031900000009830000010300000083019700000000050");
+    TBandSearch Search;
+    ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
+    ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 0);
+    EXPECT_GT(Search.Nodes(), TBandSearch::RestartNodes);
+    EXPECT_LT(Search.Nodes(), 2 * TBandSearch::RestartNodes);
 }
 
 struct TStop {};
