@@ -538,20 +538,29 @@ bool TPrunedSearch::CheckBand(TState& S, int Band)
     // alone is in their mini-line: it leaves the block's other lines. A
     // digit that block J needs and has on line I alone leaves the line's
     // other blocks. A placed digit has already left them.
+    // A digit of mini-line (I, J) is there alone in its line, or in its
+    // block, unless that line, or that block, has it in two mini-lines.
+    std::uint16_t LineTwice[3], BlockTwice[3];
+    for (int I = 0; I < 3; ++I) {
+        LineTwice[I] = static_cast<std::uint16_t>((Mini[I][0] & Mini[I][1]) | (Mini[I][0] & Mini[I][2]) |
+                                                  (Mini[I][1] & Mini[I][2]));
+        BlockTwice[I] = static_cast<std::uint16_t>((Mini[0][I] & Mini[1][I]) | (Mini[0][I] & Mini[2][I]) |
+                                                   (Mini[1][I] & Mini[2][I]));
+    }
+    constexpr int Others[3][2] = {{1, 2}, {2, 0}, {0, 1}};
     for (int I = 0; I < 3; ++I)
         for (int J = 0; J < 3; ++J) {
-            const int I1 = (I + 1) % 3, I2 = (I + 2) % 3, J1 = (J + 1) % 3, J2 = (J + 2) % 3;
-            const auto Claim = static_cast<std::uint16_t>(LineNeed[I] & Mini[I][J] & ~(Mini[I][J1] | Mini[I][J2]) &
-                                                          ~LinePlaced[I]);
+            const auto Claim =
+                static_cast<std::uint16_t>(LineNeed[I] & Mini[I][J] & ~LineTwice[I] & ~LinePlaced[I]);
             if (Claim != 0)
-                for (const int Other : {I1, I2})
+                for (const int Other : Others[I])
                     for (const std::uint8_t Cell : B.Cells[Other][J])
                         if (!Remove(S, Cell, Claim))
                             return false;
-            const auto Point = static_cast<std::uint16_t>(BlockNeed[J] & Mini[I][J] & ~(Mini[I1][J] | Mini[I2][J]) &
-                                                          ~BlockPlaced[J]);
+            const auto Point =
+                static_cast<std::uint16_t>(BlockNeed[J] & Mini[I][J] & ~BlockTwice[J] & ~BlockPlaced[J]);
             if (Point != 0)
-                for (const int Other : {J1, J2})
+                for (const int Other : Others[J])
                     for (const std::uint8_t Cell : B.Cells[I][Other])
                         if (!Remove(S, Cell, Point))
                             return false;
