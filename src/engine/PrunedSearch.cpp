@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstddef>
 
 using std::size_t;
@@ -1073,19 +1074,28 @@ bool TPrunedSearch::FindFirst(int Budget)
 
 bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
 {
-    // Most puzzles end here: the search in list order meets few dead ends.
     if (!StartAtRoot(true, Strong))
         return false;
-    int Left = Budget;
-    if (const int R = FixedOrder(0, Left); R >= 0)
-        return R == 1;
-    // Two completions at most, most constrained cell first: none, the search
-    // fails; one, it is the first; two, the smaller is where the completion
-    // tests start.
-    FFound = 0;
-    FKeepTwo = true;
-    const std::uint64_t Found = SearchAll(0, 2);
-    FKeepTwo = false;
+    // Most puzzles end in the search in list order: it meets few dead ends.
+    // Then two completions at most, most constrained cell first: none, the
+    // search fails; one, it is the first; two, the smaller is where the
+    // completion tests start. Where settled cells repeat a digit, the search
+    // in list order finds some first assignments in a hundred nodes that
+    // the other needs a thousand for: the two take turns, each from the
+    // start (the other keeping its weights) with four times the nodes of
+    // the last turn.
+    std::uint64_t Found = 0;
+    for (std::uint64_t Turn = static_cast<std::uint64_t>(std::max(Budget, 0));; Turn *= 4) {
+        int Left = static_cast<int>(std::min<std::uint64_t>(Turn, INT_MAX));
+        if (const int R = FixedOrder(0, Left); R >= 0)
+            return R == 1;
+        if (FRegular || Turn == 0) {
+            Found = SearchTwo();
+            break;
+        }
+        if (SearchTwoWithin(4 * Turn, Found))
+            break;
+    }
     if (Found == 0)
         return false;
     if (Found == 1)
@@ -1093,6 +1103,32 @@ bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
     if (FSecond < FResult)
         FResult = FSecond;
     return Probe();
+}
+
+std::uint64_t TPrunedSearch::SearchTwo()
+{
+    FFound = 0;
+    FKeepTwo = true;
+    const std::uint64_t Found = SearchAll(0, 2);
+    FKeepTwo = false;
+    return Found;
+}
+
+bool TPrunedSearch::SearchTwoWithin(std::uint64_t Nodes, std::uint64_t& Found)
+{
+    const std::uint64_t Budget = FNodeBudget;
+    FNodeBudget = FNodes < Budget && Nodes < Budget - FNodes ? FNodes + Nodes : Budget;
+    try {
+        Found = SearchTwo();
+    } catch (const TOutOfBudget&) {
+        FKeepTwo = false;
+        FNodeBudget = Budget;
+        if (FNodes > Budget)
+            throw;
+        return false;
+    }
+    FNodeBudget = Budget;
+    return true;
 }
 
 int TPrunedSearch::FindFirstWithin(std::uint64_t NodeLimit)

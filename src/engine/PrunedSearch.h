@@ -206,6 +206,12 @@ private:
             throw TOutOfBudget{};
     }
     bool FindFirstWith(int Budget, bool Strong);
+    // The most constrained first, for two completions (the first two found
+    // in FResult and FSecond): how many it found, 0 to 2. Within: with at
+    // most Nodes nodes more, false when it gave up there, with Found left
+    // as it was.
+    std::uint64_t SearchTwo();
+    bool SearchTwoWithin(std::uint64_t Nodes, std::uint64_t& Found);
 
     // The problem.
     std::array<TUnit, 27> FUnits{};
