@@ -673,12 +673,14 @@ TBandSearch::TRootFound TBandSearch::SearchRestarting()
     TExported Exported;
     bool Pruned = false;
     for (int Start = FFirstStart;; ++Start) {
-        // Once the first start gave up, the root's places that a trial
+        // Once the second start gave up, the root's places that a trial
         // refutes go, for the starts after it and the probe (and for a call
         // that goes on, before its own first start): the boards that these
         // rules take thousands of nodes to refute are mostly refuted so,
-        // within a few hundred.
-        if (Start > 0 && !std::exchange(Pruned, true) && !Prune(0))
+        // within a few hundred. After the first start already, the trials
+        // cost more on the boards that the second start ends than they
+        // save on the others.
+        if (Start > 1 && !std::exchange(Pruned, true) && !Prune(0))
             return TRootFound::None;
         const std::uint64_t Run = RestartNodes << std::min(Start, 40);
         {

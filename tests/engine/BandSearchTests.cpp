@@ -392,8 +392,7 @@ TEST(BandSearch, ATurnAfterOneThatGaveUpGoesOnFromTheStartItCut)
     ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 0);
     const std::uint64_t Fresh = Search.Nodes();
     // With no completion, it takes about 6,800 nodes, in the fifth start.
-    // Cut halfway, past the first two starts (300 and 600 nodes) and the
-    // pruning of the root between them.
+    // Cut halfway, past the first two starts (300 and 600 nodes).
     const std::uint64_t Cut = Fresh / 2;
     ASSERT_GT(Fresh, 8 * TBandSearch::RestartNodes) << "the puzzle no longer needs several starts";
     ASSERT_EQ(Search.FindFirstWithin(0, Cut), -1);
@@ -403,18 +402,19 @@ TEST(BandSearch, ATurnAfterOneThatGaveUpGoesOnFromTheStartItCut)
     EXPECT_EQ(Search.Nodes(), Fresh) << "a finished turn left its start to the next";
 }
 
-// Once the first start gave up, every place at the root is tried alone,
+// Once the second start gave up, every place at the root is tried alone,
 // and those that propagation refutes go: a hunted board without a
 // completion that the starts alone take about 6,000 nodes to refute is
-// refuted by the trials, right after the first start.
+// refuted by the trials (a few hundred), right after the first two starts
+// (300 and 600 nodes).
 TEST(BandSearch, TrialsAtTheRootRefuteABoardTheStartsTakeThousandsOfNodesFor)
 {
     const TProblem P = ProblemOf("590000008000098000000005000000001005031900000009830000010300000083019700000000050");
     TBandSearch Search;
     ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
     ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 0);
-    EXPECT_GT(Search.Nodes(), TBandSearch::RestartNodes);
-    EXPECT_LT(Search.Nodes(), 2 * TBandSearch::RestartNodes);
+    EXPECT_GT(Search.Nodes(), 3 * TBandSearch::RestartNodes);
+    EXPECT_LT(Search.Nodes(), 5 * TBandSearch::RestartNodes);
 }
 
 struct TStop {};
