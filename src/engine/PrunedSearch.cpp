@@ -1082,8 +1082,8 @@ bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
     // completion tests start. Where settled cells repeat a digit, the search
     // in list order finds some first assignments in a hundred nodes that
     // the other needs a thousand for: the two take turns, each from the
-    // start (the other keeping its weights) with four times the nodes of
-    // the last turn.
+    // start (the other keeping its weights) with twice the nodes of the
+    // turn before.
     std::uint64_t Found = 0;
     for (std::uint64_t Turn = static_cast<std::uint64_t>(std::max(Budget, 0));; Turn *= 4) {
         int Left = static_cast<int>(std::min<std::uint64_t>(Turn, INT_MAX));
@@ -1093,7 +1093,7 @@ bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
             Found = SearchTwo();
             break;
         }
-        if (SearchTwoWithin(4 * Turn, Found))
+        if (SearchTwoWithin(2 * Turn, Found))
             break;
     }
     if (Found == 0)

@@ -11,7 +11,8 @@
 // within the band search's turn, the two take turns in the same way on a
 // completion test that it does not settle soon. Where settled cells repeat
 // a digit, only the second applies: all its rules from the root, in list
-// order for its first few dozen nodes.
+// order for its first few dozen nodes, then most constrained first, the two
+// ways in turns.
 
 #include "BandSearch.h"
 #include "DigitBits.h"
