@@ -538,9 +538,9 @@ bool TPrunedSearch::CheckBand(TState& S, int Band)
     // Locked candidates. A digit that line I needs and has in block J
     // alone is in their mini-line: it leaves the block's other lines. A
     // digit that block J needs and has on line I alone leaves the line's
-    // other blocks. A placed digit has already left them.
-    // A digit of mini-line (I, J) is there alone in its line, or in its
-    // block, unless that line, or that block, has it in two mini-lines.
+    // other blocks. A placed digit has already left them. A digit of
+    // mini-line (I, J) is there alone in its line, or in its block, unless
+    // that line, or that block, has it in two mini-lines.
     std::uint16_t LineTwice[3], BlockTwice[3];
     for (int I = 0; I < 3; ++I) {
         LineTwice[I] = static_cast<std::uint16_t>((Mini[I][0] & Mini[I][1]) | (Mini[I][0] & Mini[I][2]) |
