@@ -229,6 +229,7 @@ inline void TransposeBand(const std::uint16_t* Digits, uint32_t* Places)
 bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::array<std::uint16_t, 81>& Domain)
 {
     FFirstStart = 0;
+    FProbeCell = -1;
     // Each cell's digits, an open cell's domain or a settled cell's digit
     // (with room after the last band for whole reads).
     std::array<std::uint16_t, 96> Digits{};
@@ -774,8 +775,12 @@ bool TBandSearch::Probe()
     // Each open cell in list order gets the smallest digit that has a
     // completion: a digit smaller than the known assignment's is tested by
     // a search for any completion, which replaces the known one when found.
+    // A call that goes on starts at the cell where the last one was cut
+    // short, with its root board and known assignment as they were then;
+    // one that ends, either way, leaves none to go on from.
     TBoard& Root = FStack[0];
-    for (int Cell = 0; Cell < 81; ++Cell) {
+    for (int Cell = std::max(FProbeCell, 0); Cell < 81; ++Cell) {
+        FProbeCell = Cell;
         const int Band = Cell / 27, Bit = Cell % 27;
         if ((Root.Open[static_cast<size_t>(Band)] >> Bit & 1u) == 0)
             continue;
@@ -793,15 +798,20 @@ bool TBandSearch::Probe()
             // from that is propagated. The known assignment still holds.
             Root.Places[PairOf(D, Band)] &= ~(1u << Bit);
             FDirty = 1u << PairOf(D, Band);
-            if (!Propagate(Root))
+            if (!Propagate(Root)) {
+                FProbeCell = -1;
                 return false;
+            }
         }
         if (!Replaced && (Root.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0) {
             FDirty = 0;
-            if (!Settle(Root, Band, Bit, Known) || !Propagate(Root))
+            if (!Settle(Root, Band, Bit, Known) || !Propagate(Root)) {
+                FProbeCell = -1;
                 return false;
+            }
         }
     }
+    FProbeCell = -1;
     return true;
 }
 
@@ -912,9 +922,15 @@ int TBandSearch::FindFirstWithin(int Budget, std::uint64_t NodeLimit)
 {
     FNodeLimit = NodeLimit;
     try {
-        const bool Found = FindFirst(Budget);
+        bool Found;
+        if (FProbeCell >= 0) {
+            FNodes = 0;
+            Found = Probe();
+        } else
+            Found = FindFirst(Budget);
         FNodeLimit = ~std::uint64_t{0};
         FFirstStart = 0;
+        FProbeCell = -1;
         return Found ? 1 : 0;
     } catch (const TOutOfNodes&) {
         FNodeLimit = ~std::uint64_t{0};
@@ -941,6 +957,7 @@ bool TBandSearch::CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std:
 bool TBandSearch::FindFirst(int Budget)
 {
     FNodes = 0;
+    FProbeCell = -1;
     FWeight.fill(1);
     FRecord = true;
     if (!StartAtRoot())
@@ -958,6 +975,7 @@ bool TBandSearch::FindFirst(int Budget)
 std::uint64_t TBandSearch::Count(std::uint64_t Limit)
 {
     FNodes = 0;
+    FProbeCell = -1;
     FWeight.fill(1);
     FRecord = false;
     if (Limit == 0 || !StartAtRoot())

@@ -88,8 +88,11 @@ public:
     // gave up, on the same problem, starts its search for two completions
     // at the start that the limit cut short (the caller's next, larger
     // turn), with as many nodes as that start had: the smaller ones gave
-    // up before. A FindFirstWithin that finishes leaves the next to start
-    // from the first.
+    // up before. A FindFirstWithin that follows one that gave up in its
+    // completion tests goes on with them, from the cell and the board
+    // where they were cut short (a FindFirst starts again). A
+    // FindFirstWithin that finishes leaves the next to start from the
+    // first.
     int FindFirstWithin(int Budget, std::uint64_t NodeLimit);
     bool CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count);
 
@@ -254,6 +257,7 @@ private:
     std::uint64_t FNodeLimit = ~std::uint64_t{0};
     std::uint64_t FRoomPerFound = 0; // added to FNodeLimit for each assignment found
     int FFirstStart = 0; // the start of SearchRestarting to begin with: RestartNodes << FFirstStart nodes
+    int FProbeCell = -1; // the cell where Probe was cut short, its board in FStack[0]; -1 when it was not
     bool FRestarting = false;         // FNodeLimit ends a start of SearchRestarting...
     std::uint64_t FLimitPastRestarts = 0; // ...and becomes this at the first completion
     TPoll FPoll = nullptr;

@@ -402,6 +402,31 @@ TEST(BandSearch, ATurnAfterOneThatGaveUpGoesOnFromTheStartItCut)
     EXPECT_EQ(Search.Nodes(), Fresh) << "a finished turn left its start to the next";
 }
 
+// A turn that follows one cut short in the completion tests goes on with
+// them, from the cell and the board where they stopped, with the same
+// answer; a FindFirst after such a cut makes its tests again. A hunted
+// puzzle whose tests take most of its 10,000 nodes: made again, they would
+// take as many after any cut.
+TEST(BandSearch, ATurnAfterOneCutInTheTestsGoesOnWithThem)
+{
+    const TProblem P = ProblemOf("000604000000000900003000000000970000800000002050000040000090000010000006600080070");
+    TBandSearch Search;
+    ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
+    ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 1);
+    const std::uint64_t Fresh = Search.Nodes();
+    const std::array<std::uint8_t, 81> Want = Search.Result();
+    ASSERT_GT(Fresh, 4 * TBandSearch::RestartNodes) << "the puzzle no longer needs long tests";
+    for (const std::uint64_t Cut : {Fresh / 2, 3 * Fresh / 4}) {
+        ASSERT_EQ(Search.FindFirstWithin(0, Cut), -1) << Cut;
+        ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 1) << Cut;
+        EXPECT_EQ(Search.Result(), Want) << Cut;
+        EXPECT_LT(Search.Nodes(), Fresh - Cut / 4) << Cut << ": the tests made before the cut were made again";
+    }
+    ASSERT_EQ(Search.FindFirstWithin(0, Fresh / 2), -1);
+    ASSERT_TRUE(Search.FindFirst(0));
+    EXPECT_EQ(Search.Result(), Want);
+}
+
 // Once the second start gave up, every place at the root is tried alone,
 // and those that propagation refutes go: a hunted board without a
 // completion that the starts alone take about 6,000 nodes to refute is
