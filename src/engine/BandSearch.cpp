@@ -710,6 +710,13 @@ TBandSearch::TRootFound TBandSearch::SearchRestarting()
     }
 }
 
+bool TBandSearch::TakePlace(TBoard& B, int Band, int Bit, int D)
+{
+    B.Places[PairOf(D, Band)] &= ~(1u << Bit);
+    FDirty = 1u << PairOf(D, Band);
+    return Propagate(B);
+}
+
 bool TBandSearch::Prune(int Depth)
 {
     // A place whose trial fails is in no completion: it goes, and what
@@ -723,9 +730,7 @@ bool TBandSearch::Prune(int Depth)
             for (int D = 0; D < 9 && (B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0; ++D) {
                 if ((B.Places[PairOf(D, Band)] >> Bit & 1u) == 0 || Branch(Depth, Band, Bit, D))
                     continue;
-                B.Places[PairOf(D, Band)] &= ~(1u << Bit);
-                FDirty = 1u << PairOf(D, Band);
-                if (!Propagate(B))
+                if (!TakePlace(B, Band, Bit, D))
                     return false;
             }
         }
@@ -794,11 +799,9 @@ bool TBandSearch::Probe()
                 Replaced = true;
                 break;
             }
-            // No completion with this digit here: it goes, and what follows
-            // from that is propagated. The known assignment still holds.
-            Root.Places[PairOf(D, Band)] &= ~(1u << Bit);
-            FDirty = 1u << PairOf(D, Band);
-            if (!Propagate(Root)) {
+            // No completion with this digit here: it goes. The known
+            // assignment still holds.
+            if (!TakePlace(Root, Band, Bit, D)) {
                 FProbeCell = -1;
                 return false;
             }
@@ -930,7 +933,6 @@ int TBandSearch::FindFirstWithin(int Budget, std::uint64_t NodeLimit)
             Found = FindFirst(Budget);
         FNodeLimit = ~std::uint64_t{0};
         FFirstStart = 0;
-        FProbeCell = -1;
         return Found ? 1 : 0;
     } catch (const TOutOfNodes&) {
         FNodeLimit = ~std::uint64_t{0};

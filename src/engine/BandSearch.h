@@ -176,6 +176,9 @@ private:
     // The same, in turns with the other search when this one needs more
     // than FTestNodes nodes for it.
     bool TestCompletion();
+    // Takes digit D's place (Band, Bit) from B, where no completion has it,
+    // and propagates; false when B is then left without a completion.
+    bool TakePlace(TBoard& B, int Band, int Bit, int D);
     // Tries every place of a digit at the board of level Depth alone, and
     // takes those that propagation refutes; false when that leaves no
     // completion.
