@@ -230,6 +230,7 @@ bool TBandSearch::Load(const std::array<std::uint8_t, 81>& Settled, const std::a
 {
     FFirstStart = 0;
     FProbeCell = -1;
+    FTestStep = 0;
     // Each cell's digits, an open cell's domain or a settled cell's digit
     // (with room after the last band for whole reads).
     std::array<std::uint16_t, 96> Digits{};
@@ -887,29 +888,58 @@ bool TBandSearch::TestCompletion()
     // The band search's first turn tries the known completion's digits
     // first; the others try none first and, every other turn, go the other
     // way, as the starts of SearchRestarting do.
-    for (std::uint64_t Nodes = FTestNodes, Turn = 0;; Nodes = 4 * Nodes + 4, ++Turn) {
+    // A test that goes on after the limit cut it short starts again at the
+    // step that was cut (the turns before it gave up), with the trials made
+    // again if they came before that step.
+    int Step = FTestStep;
+    std::uint64_t Nodes = FTestNodes;
+    for (int Turn = 0; Turn < Step / 2; ++Turn)
+        Nodes = 4 * Nodes + 4;
+    if (Step >= 3 && !Prune(1)) {
+        FTestStep = 0;
+        return false;
+    }
+    FTestStep = 0;
+    for (;; ++Step) {
+        const int Turn = Step / 2;
+        if (Step % 2 == 0) {
+            try {
+                const TLimitKept Kept(*this);
+                FNodeLimit = FNodes + Nodes < Limit ? FNodes + Nodes : Limit;
+                if (Turn == 0)
+                    return FindAnyCompletion() == 1;
+                const TOtherWay Way(*this, Turn % 2 == 1);
+                FFound = 0;
+                return SearchAll(1, 1) == 1;
+            } catch (const TOutOfNodes&) {
+                FHinted = false;
+                if (FNodes > Limit) {
+                    FTestStep = Step;
+                    throw;
+                }
+            }
+            // A test that neither settled in a turn of its own is pruned as
+            // the root is, and handed to the other search again as it is
+            // then.
+            if (Turn == 1) {
+                FTestStep = Step + 1;
+                if (!Prune(1)) {
+                    FTestStep = 0;
+                    return false;
+                }
+                FTestStep = 0;
+                Exported.Done = false;
+            }
+            continue;
+        }
         try {
-            const TLimitKept Kept(*this);
-            FNodeLimit = FNodes + Nodes < Limit ? FNodes + Nodes : Limit;
-            if (Turn == 0)
-                return FindAnyCompletion() == 1;
-            const TOtherWay Way(*this, Turn % 2 == 1);
-            FFound = 0;
-            return SearchAll(1, 1) == 1;
+            if (const int Found = OtherTurn(FStack[1], Exported, Nodes, Limit); Found >= 0)
+                return Found == 1;
         } catch (const TOutOfNodes&) {
-            FHinted = false;
-            if (FNodes > Limit)
-                throw;
+            FTestStep = Step;
+            throw;
         }
-        // A test that neither settled in a turn of its own is pruned as the
-        // root is, and handed to the other search again as it is then.
-        if (Turn == 1) {
-            if (!Prune(1))
-                return false;
-            Exported.Done = false;
-        }
-        if (const int Found = OtherTurn(FStack[1], Exported, Nodes, Limit); Found >= 0)
-            return Found == 1;
+        Nodes = 4 * Nodes + 4;
     }
 }
 
@@ -960,6 +990,7 @@ bool TBandSearch::FindFirst(int Budget)
 {
     FNodes = 0;
     FProbeCell = -1;
+    FTestStep = 0;
     FWeight.fill(1);
     FRecord = true;
     if (!StartAtRoot())
@@ -978,6 +1009,7 @@ std::uint64_t TBandSearch::Count(std::uint64_t Limit)
 {
     FNodes = 0;
     FProbeCell = -1;
+    FTestStep = 0;
     FWeight.fill(1);
     FRecord = false;
     if (Limit == 0 || !StartAtRoot())

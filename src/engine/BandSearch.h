@@ -90,13 +90,17 @@ public:
     // turn), with as many nodes as that start had: the smaller ones gave
     // up before. A FindFirstWithin that follows one that gave up in its
     // completion tests goes on with them, from the cell and the board
-    // where they were cut short (a FindFirst starts again). A
+    // where they were cut short, and in the test that was cut from the
+    // turn that was cut (a FindFirst starts again). A
     // FindFirstWithin that finishes leaves the next to start from the
     // first.
     int FindFirstWithin(int Budget, std::uint64_t NodeLimit);
     bool CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count);
 
     const std::array<std::uint8_t, 81>& Result() const { return FResult; }
+    // Whether the last FindFirstWithin gave up in the completion tests,
+    // after it found an assignment, with the next to go on with them.
+    bool Probing() const { return FProbeCell >= 0; }
     // Nodes visited by the last FindFirst or Count.
     std::uint64_t Nodes() const { return FNodes; }
 
@@ -261,6 +265,10 @@ private:
     std::uint64_t FRoomPerFound = 0; // added to FNodeLimit for each assignment found
     int FFirstStart = 0; // the start of SearchRestarting to begin with: RestartNodes << FFirstStart nodes
     int FProbeCell = -1; // the cell where Probe was cut short, its board in FStack[0]; -1 when it was not
+    // The step of its turns where the completion test that Probe was cut
+    // short in stopped: twice the turn, and one more for the other
+    // search's part of it.
+    int FTestStep = 0;
     bool FRestarting = false;         // FNodeLimit ends a start of SearchRestarting...
     std::uint64_t FLimitPastRestarts = 0; // ...and becomes this at the first completion
     TPoll FPoll = nullptr;

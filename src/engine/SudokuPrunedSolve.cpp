@@ -157,6 +157,12 @@ bool FindFirst(const TProblem& P, int Budget, TPoller Poll, void* Context, std::
             return R == 1;
         },
         [&](std::uint64_t Nodes) -> std::optional<bool> {
+            // Once the band search has an assignment and is in its completion
+            // tests, each long test already takes turns with Masks; a turn at
+            // the whole problem from the start would only make again what the
+            // band search's next turn goes on with.
+            if (Band.Probing())
+                return std::nullopt;
             if (!std::exchange(MasksLoaded, true))
                 LoadDigitMasks(Masks, P);
             const int R = Masks.FindFirstWithin(Nodes);

@@ -427,6 +427,31 @@ TEST(BandSearch, ATurnAfterOneCutInTheTestsGoesOnWithThem)
     EXPECT_EQ(Search.Result(), Want);
 }
 
+// Within a completion test, the turns of the two searches go on from the
+// one that a cut stopped: a hunted puzzle with two long tests (about 2,000
+// nodes each, in the band search's and the other search's third turns of
+// 820 nodes and the trials before them), handed over as the solver does.
+// After a cut anywhere, the call that goes on makes again at most the turn
+// that was cut and the trials; starting the test again would make all of
+// it again.
+TEST(BandSearch, ATurnAfterOneCutInACompletionTestGoesOnFromTheTurnItCut)
+{
+    const TProblem P = ProblemOf("000003001700000000000000000000089275008000000000000000900005000000000000080700920");
+    TBandSearch Search;
+    ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
+    Search.SetOtherSearch(&TOtherMasks::Run, &OtherMasks(), 16, 50);
+    ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 1);
+    const std::uint64_t Fresh = Search.Nodes();
+    const std::array<std::uint8_t, 81> Want = Search.Result();
+    ASSERT_GT(Fresh, 3000u) << "the puzzle no longer needs long tests";
+    for (std::uint64_t Cut = Fresh / 40; Cut < Fresh; Cut += Fresh / 40) {
+        ASSERT_EQ(Search.FindFirstWithin(0, Cut), -1) << Cut;
+        ASSERT_EQ(Search.FindFirstWithin(0, 100000000), 1) << Cut;
+        EXPECT_EQ(Search.Result(), Want) << Cut;
+        EXPECT_LT(Search.Nodes(), Fresh - Cut + 1300) << Cut << ": the turns of the cut test were made again";
+    }
+}
+
 // Once the second start gave up, every place at the root is tried alone,
 // and those that propagation refutes go: a hunted board without a
 // completion that the starts alone take about 6,000 nodes to refute is
