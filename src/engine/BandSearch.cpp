@@ -473,6 +473,8 @@ bool TBandSearch::Propagate(TBoard& B)
 bool TBandSearch::Branch(int Depth, int Band, int Bit, int D)
 {
     Poll();
+    if (FOut) [[unlikely]]
+        return false;
     TBoard& Child = FStack[static_cast<size_t>(Depth + 1)];
     Child = FStack[static_cast<size_t>(Depth)];
     FDirty = 0;
@@ -650,6 +652,8 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
             Digits &= ~(1u << Hint);
             if (Branch(Depth, Band, Bit, Hint))
                 Found += SearchAll(Depth + 1, Limit);
+            if (FOut)
+                return Found;
         }
     }
     while (Digits != 0 && Found < Limit) {
@@ -657,6 +661,8 @@ std::uint64_t TBandSearch::SearchAll(int Depth, std::uint64_t Limit)
         Digits &= ~(1u << D);
         if (Branch(Depth, Band, Bit, D))
             Found += SearchAll(Depth + 1, Limit - Found);
+        if (FOut)
+            return Found;
     }
     return Found;
 }
@@ -683,7 +689,8 @@ TBandSearch::TRootFound TBandSearch::SearchRestarting()
         // cost more on the boards that the second start ends than they
         // save on the others.
         if (Start > 1 && !std::exchange(Pruned, true) && !Prune(0))
-            return TRootFound::None;
+            return TRootFound::None; // or cut short, which the caller sees
+
         const std::uint64_t Run = RestartNodes << std::min(Start, 40);
         {
             const TOtherWay Way(*this, Start % 2 == 1);
@@ -692,21 +699,21 @@ TBandSearch::TRootFound TBandSearch::SearchRestarting()
             FRestarting = true;
             FLimitPastRestarts = Outer;
             FNodeLimit = Run < Outer - FNodes ? FNodes + Run : Outer;
-            try {
-                const std::uint64_t Found = SearchAll(0, 2);
+            const std::uint64_t Found = SearchAll(0, 2);
+            if (!FOut) {
                 if (Found == 2 && FSecond < FResult)
                     FResult = FSecond;
                 return Found == 0 ? TRootFound::None : Found == 1 ? TRootFound::Only : TRootFound::Several;
-            } catch (const TOutOfNodes&) {
-                if (FNodes > Outer) {
-                    FFirstStart = Start;
-                    throw;
-                }
             }
+            if (FNodes > Outer) {
+                FFirstStart = Start;
+                return TRootFound::None;
+            }
+            FOut = false;
         }
         FFirstStart = Start + 1;
         if (FOther != nullptr)
-            if (const int R = OtherTurn(FStack[0], Exported, Run, Outer); R >= 0)
+            if (const int R = OtherTurn(FStack[0], Exported, Run, Outer); R >= 0 || FOut)
                 return R == 0 ? TRootFound::None : TRootFound::Several;
     }
 }
@@ -731,6 +738,8 @@ bool TBandSearch::Prune(int Depth)
             for (int D = 0; D < 9 && (B.Open[static_cast<size_t>(Band)] >> Bit & 1u) != 0; ++D) {
                 if ((B.Places[PairOf(D, Band)] >> Bit & 1u) == 0 || Branch(Depth, Band, Bit, D))
                     continue;
+                if (FOut)
+                    return false;
                 if (!TakePlace(B, Band, Bit, D))
                     return false;
             }
@@ -747,8 +756,12 @@ std::uint64_t TBandSearch::SearchPlaces(int Depth, int D, const std::array<uint3
     std::uint64_t Found = 0;
     for (int Band = 0; Band < 3; ++Band)
         for (uint32_t M = Places[static_cast<size_t>(Band)]; M != 0 && Found < Limit; M &= M - 1)
+        {
             if (const int Bit = std::countr_zero(M); Branch(Depth, Band, Bit, D))
                 Found += SearchAll(Depth + 1, Limit - Found);
+            if (FOut)
+                return Found;
+        }
     return Found;
 }
 
@@ -767,9 +780,12 @@ int TBandSearch::FixedOrder(int Depth, int& Budget)
         const int D = std::countr_zero(Digits);
         if (--Budget < 0)
             return -1;
-        if (!Branch(Depth, Band, Bit, D))
+        if (!Branch(Depth, Band, Bit, D)) {
+            if (FOut)
+                return 0;
             continue;
-        if (const int R = FixedOrder(Depth + 1, Budget); R != 0)
+        }
+        if (const int R = FixedOrder(Depth + 1, Budget); R != 0 || FOut)
             return R;
     }
     return 0;
@@ -800,6 +816,8 @@ bool TBandSearch::Probe()
                 Replaced = true;
                 break;
             }
+            if (FOut)
+                return false;
             // No completion with this digit here: it goes. The known
             // assignment still holds.
             if (!TakePlace(Root, Band, Bit, D)) {
@@ -857,8 +875,10 @@ int TBandSearch::OtherTurn(const TBoard& B, TExported& Exported, std::uint64_t N
     const int Found =
         FOther(FOtherContext, Exported.Settled, Exported.Domain, Short ? Left : Nodes / FOtherWorth, Completion, Visited);
     FNodes += Visited * FOtherWorth;
-    if (FNodes > Limit || (Found < 0 && Short))
-        throw TOutOfNodes{};
+    if (FNodes > Limit || (Found < 0 && Short)) {
+        FOut = true;
+        return -1;
+    }
     if (Found != 1)
         return Found;
     // The completion, as Record writes one: a digit for each cell open at
@@ -896,35 +916,41 @@ bool TBandSearch::TestCompletion()
     for (int Turn = 0; Turn < Step / 2; ++Turn)
         Nodes = 4 * Nodes + 4;
     if (Step >= 3 && !Prune(1)) {
-        FTestStep = 0;
+        if (!FOut)
+            FTestStep = 0;
         return false;
     }
     FTestStep = 0;
     for (;; ++Step) {
         const int Turn = Step / 2;
         if (Step % 2 == 0) {
-            try {
+            {
                 const TLimitKept Kept(*this);
                 FNodeLimit = FNodes + Nodes < Limit ? FNodes + Nodes : Limit;
+                bool Found;
                 if (Turn == 0)
-                    return FindAnyCompletion() == 1;
-                const TOtherWay Way(*this, Turn % 2 == 1);
-                FFound = 0;
-                return SearchAll(1, 1) == 1;
-            } catch (const TOutOfNodes&) {
-                FHinted = false;
-                if (FNodes > Limit) {
-                    FTestStep = Step;
-                    throw;
+                    Found = FindAnyCompletion() == 1;
+                else {
+                    const TOtherWay Way(*this, Turn % 2 == 1);
+                    FFound = 0;
+                    Found = SearchAll(1, 1) == 1;
                 }
+                if (!FOut)
+                    return Found;
             }
+            if (FNodes > Limit) {
+                FTestStep = Step;
+                return false;
+            }
+            FOut = false;
             // A test that neither settled in a turn of its own is pruned as
             // the root is, and handed to the other search again as it is
             // then.
             if (Turn == 1) {
                 FTestStep = Step + 1;
                 if (!Prune(1)) {
-                    FTestStep = 0;
+                    if (!FOut)
+                        FTestStep = 0;
                     return false;
                 }
                 FTestStep = 0;
@@ -932,13 +958,13 @@ bool TBandSearch::TestCompletion()
             }
             continue;
         }
-        try {
-            if (const int Found = OtherTurn(FStack[1], Exported, Nodes, Limit); Found >= 0)
-                return Found == 1;
-        } catch (const TOutOfNodes&) {
+        const int Found = OtherTurn(FStack[1], Exported, Nodes, Limit);
+        if (FOut) {
             FTestStep = Step;
-            throw;
+            return false;
         }
+        if (Found >= 0)
+            return Found == 1;
         Nodes = 4 * Nodes + 4;
     }
 }
@@ -954,36 +980,27 @@ bool TBandSearch::StartAtRoot()
 int TBandSearch::FindFirstWithin(int Budget, std::uint64_t NodeLimit)
 {
     FNodeLimit = NodeLimit;
-    try {
-        bool Found;
-        if (FProbeCell >= 0) {
-            FNodes = 0;
-            Found = Probe();
-        } else
-            Found = FindFirst(Budget);
-        FNodeLimit = ~std::uint64_t{0};
-        FFirstStart = 0;
-        return Found ? 1 : 0;
-    } catch (const TOutOfNodes&) {
-        FNodeLimit = ~std::uint64_t{0};
+    bool Found;
+    if (FProbeCell >= 0) {
+        FNodes = 0;
+        Found = Probe();
+    } else
+        Found = FindFirst(Budget);
+    FNodeLimit = ~std::uint64_t{0};
+    if (std::exchange(FOut, false))
         return -1;
-    }
+    FFirstStart = 0;
+    return Found ? 1 : 0;
 }
 
 bool TBandSearch::CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count)
 {
     FNodeLimit = NodeLimit;
     FRoomPerFound = CountRoomPerFound;
-    try {
-        Count = this->Count(Limit);
-        FNodeLimit = ~std::uint64_t{0};
-        FRoomPerFound = 0;
-        return true;
-    } catch (const TOutOfNodes&) {
-        FNodeLimit = ~std::uint64_t{0};
-        FRoomPerFound = 0;
-        return false;
-    }
+    Count = this->Count(Limit);
+    FNodeLimit = ~std::uint64_t{0};
+    FRoomPerFound = 0;
+    return !std::exchange(FOut, false);
 }
 
 bool TBandSearch::FindFirst(int Budget)
@@ -996,13 +1013,13 @@ bool TBandSearch::FindFirst(int Budget)
     if (!StartAtRoot())
         return false;
     int Left = Budget;
-    if (const int R = FixedOrder(0, Left); R >= 0)
+    if (const int R = FixedOrder(0, Left); R >= 0 || FOut)
         return R == 1;
     // Two completions at most, most constrained first: none, there is
     // no assignment; one, it is the first; more, the smallest known is
     // where the completion tests start.
     const TRootFound Found = SearchRestarting();
-    return Found == TRootFound::Only || (Found == TRootFound::Several && Probe());
+    return !FOut && (Found == TRootFound::Only || (Found == TRootFound::Several && Probe()));
 }
 
 std::uint64_t TBandSearch::Count(std::uint64_t Limit)

@@ -194,21 +194,20 @@ private:
         std::array<std::uint16_t, 81> Domain{};
     };
     // A turn of the other search at board B, with Nodes of this search's
-    // nodes at its worth, within Limit (TOutOfNodes past it): 1 with a
+    // nodes at its worth, within Limit (FOut past it): 1 with a
     // completion in FResult, 0 when B has none, -1 when it gave up.
     int OtherTurn(const TBoard& B, TExported& Exported, std::uint64_t Nodes, std::uint64_t Limit);
     void Record(const TBoard& B, std::array<std::uint8_t, 81>& Into) const;
     // A board as Load takes a problem: the digits of the cells no longer
     // open, the places left to the open ones.
     static void AsProblem(const TBoard& B, std::array<std::uint8_t, 81>& Settled, std::array<std::uint16_t, 81>& Domain);
-    struct TOutOfNodes {};
     void Poll()
     {
         ++FNodes;
         if (FPoll != nullptr)
             FPoll(FPollContext);
         if (FNodes > FNodeLimit) [[unlikely]]
-            throw TOutOfNodes{};
+            FOut = true;
     }
 
     TBoard FRoot{};
@@ -262,6 +261,12 @@ private:
     };
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeLimit = ~std::uint64_t{0};
+    // Set once a node passes FNodeLimit: from there every search returns at
+    // once, making no node, and what it returns means nothing, until the
+    // scope that set the limit (a start, a test's turn, the caller's turn)
+    // takes note. (An exception would unwind the search's deep recursion,
+    // at several times the cost of a node.)
+    bool FOut = false;
     std::uint64_t FRoomPerFound = 0; // added to FNodeLimit for each assignment found
     int FFirstStart = 0; // the start of SearchRestarting to begin with: RestartNodes << FFirstStart nodes
     int FProbeCell = -1; // the cell where Probe was cut short, its board in FStack[0]; -1 when it was not
