@@ -9,6 +9,7 @@
 #include <bit>
 #include <climits>
 #include <cstddef>
+#include <utility>
 
 using std::size_t;
 
@@ -906,22 +907,26 @@ std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
     TState& Child = FStack[static_cast<size_t>(Depth + 1)];
     const auto Branch = [&](int Cell, std::uint16_t Bit) {
         Poll();
+        if (FOut) [[unlikely]]
+            return true;
         Child = S;
         if (Place(Child, Cell, Bit))
             Found += SearchAll(Depth + 1, Limit - Found);
         else
             Bump();
-        return Found >= Limit;
+        return FOut || Found >= Limit;
     };
     if (Choice.Spare >= 0) {
         for (std::uint16_t Left = Choice.SpareDigits; Left != 0; Left &= Left - 1) {
             Poll();
+            if (FOut) [[unlikely]]
+                break;
             Child = S;
             if (LeaveUnused(Child, Choice.Spare, static_cast<std::uint16_t>(Left & (0u - Left))))
                 Found += SearchAll(Depth + 1, Limit - Found);
             else
                 Bump();
-            if (Found >= Limit)
+            if (FOut || Found >= Limit)
                 break;
         }
     } else if (Choice.Cell >= 0) {
@@ -953,10 +958,12 @@ int TPrunedSearch::FixedOrder(int Depth, int& Budget)
         if (--Budget < 0)
             return -1;
         Poll();
+        if (FOut) [[unlikely]]
+            return 0;
         Child = S;
         if (!Place(Child, Cell, static_cast<std::uint16_t>(Left & (0u - Left))))
             continue;
-        if (const int R = FixedOrder(Depth + 1, Budget); R != 0)
+        if (const int R = FixedOrder(Depth + 1, Budget); R != 0 || FOut)
             return R;
     }
     return 0;
@@ -979,6 +986,8 @@ bool TPrunedSearch::Probe()
         for (std::uint16_t Smaller; (Smaller = Root.Domain[static_cast<size_t>(Cell)] & (Known - 1)) != 0;) {
             const auto Bit = static_cast<std::uint16_t>(Smaller & (0u - Smaller));
             Poll();
+            if (FOut) [[unlikely]]
+                return false;
             Trial = Root;
             bool Completed = false;
             {
@@ -988,6 +997,8 @@ bool TPrunedSearch::Probe()
                     Completed = SearchAll(1, 1) == 1;
                 }
             }
+            if (FOut)
+                return false;
             if (Completed) {
                 Root = Trial;
                 Replaced = true;
@@ -1063,11 +1074,9 @@ bool TPrunedSearch::FindFirst(int Budget)
     // always runs out of nodes before the rules over units with a spare
     // digit, at work only with all of it, refute the state in a few dozen.
     FNodeBudget = LightNodes;
-    try {
-        if (Budget > 0 && FRegular)
-            return FindFirstWith(Budget, false);
-    } catch (const TOutOfBudget&) {
-    }
+    if (Budget > 0 && FRegular)
+        if (const bool Found = FindFirstWith(Budget, false); !std::exchange(FOut, false))
+            return Found;
     FNodeBudget = ~std::uint64_t{0};
     return FindFirstWith(Budget, true);
 }
@@ -1087,16 +1096,17 @@ bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
     std::uint64_t Found = 0;
     for (std::uint64_t Turn = static_cast<std::uint64_t>(std::max(Budget, 0));; Turn *= 4) {
         int Left = static_cast<int>(std::min<std::uint64_t>(Turn, INT_MAX));
-        if (const int R = FixedOrder(0, Left); R >= 0)
+        if (const int R = FixedOrder(0, Left); R >= 0 || FOut)
             return R == 1;
         if (FRegular || Turn == 0) {
             Found = SearchTwo();
             break;
         }
-        if (SearchTwoWithin(2 * Turn, Found))
+        if (SearchTwoWithin(2 * Turn, Found) || FOut)
             break;
     }
-    if (Found == 0)
+    // Cut short: what was found means nothing, and the caller sees FOut.
+    if (FOut || Found == 0)
         return false;
     if (Found == 1)
         return true;
@@ -1118,16 +1128,14 @@ bool TPrunedSearch::SearchTwoWithin(std::uint64_t Nodes, std::uint64_t& Found)
 {
     const std::uint64_t Budget = FNodeBudget;
     FNodeBudget = FNodes < Budget && Nodes < Budget - FNodes ? FNodes + Nodes : Budget;
-    try {
-        Found = SearchTwo();
-    } catch (const TOutOfBudget&) {
-        FKeepTwo = false;
-        FNodeBudget = Budget;
-        if (FNodes > Budget)
-            throw;
+    const std::uint64_t Two = SearchTwo();
+    FNodeBudget = Budget;
+    if (FOut) {
+        // This turn's nodes, or the caller's too.
+        FOut = FNodes > Budget;
         return false;
     }
-    FNodeBudget = Budget;
+    Found = Two;
     return true;
 }
 
@@ -1135,34 +1143,27 @@ int TPrunedSearch::FindFirstWithin(std::uint64_t NodeLimit)
 {
     FNodes = 0;
     FNodeBudget = NodeLimit;
-    try {
-        return FindFirstWith(0, true) ? 1 : 0;
-    } catch (const TOutOfBudget&) {
-        return -1;
-    }
+    const bool Found = FindFirstWith(0, true);
+    return std::exchange(FOut, false) ? -1 : Found ? 1 : 0;
 }
 
 int TPrunedSearch::FindAnyWithin(std::uint64_t NodeLimit)
 {
     FNodes = 0;
     FNodeBudget = NodeLimit;
-    try {
-        return StartAtRoot(true, true) && SearchAll(0, 1) == 1 ? 1 : 0;
-    } catch (const TOutOfBudget&) {
-        return -1;
-    }
+    const bool Found = StartAtRoot(true, true) && SearchAll(0, 1) == 1;
+    return std::exchange(FOut, false) ? -1 : Found ? 1 : 0;
 }
 
 bool TPrunedSearch::CountWithin(std::uint64_t Limit, std::uint64_t NodeLimit, std::uint64_t& Count)
 {
     FNodes = 0;
     FNodeBudget = NodeLimit;
-    try {
-        Count = Limit != 0 && StartAtRoot(false, true) ? SearchAll(0, Limit) : 0;
-        return true;
-    } catch (const TOutOfBudget&) {
+    const std::uint64_t Counted = Limit != 0 && StartAtRoot(false, true) ? SearchAll(0, Limit) : 0;
+    if (std::exchange(FOut, false))
         return false;
-    }
+    Count = Counted;
+    return true;
 }
 
 std::uint64_t TPrunedSearch::Count(std::uint64_t Limit)
@@ -1171,10 +1172,8 @@ std::uint64_t TPrunedSearch::Count(std::uint64_t Limit)
     if (Limit == 0)
         return 0;
     FNodeBudget = LightNodes;
-    try {
-        return StartAtRoot(false, false) ? SearchAll(0, Limit) : 0;
-    } catch (const TOutOfBudget&) {
-    }
+    if (const std::uint64_t Counted = StartAtRoot(false, false) ? SearchAll(0, Limit) : 0; !std::exchange(FOut, false))
+        return Counted;
     FNodeBudget = ~std::uint64_t{0};
     return StartAtRoot(false, true) ? SearchAll(0, Limit) : 0;
 }

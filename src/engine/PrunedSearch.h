@@ -197,15 +197,14 @@ private:
     bool Probe();
     void Record(const TState& S);
     // Called once per node: counts it, calls the stop test, and ends a
-    // light search that has used its nodes (TOutOfBudget).
-    struct TOutOfBudget {};
+    // search that has used its nodes (FOut).
     void Poll()
     {
         ++FNodes;
         if (FPoll != nullptr)
             FPoll(FPollContext);
         if (FNodes > FNodeBudget) [[unlikely]]
-            throw TOutOfBudget{};
+            FOut = true;
     }
     bool FindFirstWith(int Budget, bool Strong);
     // The most constrained first, for two completions (the first two found
@@ -266,6 +265,11 @@ private:
     bool FRecord = true;
     std::uint64_t FNodes = 0;
     std::uint64_t FNodeBudget = ~std::uint64_t{0};
+    // Set once a node passes FNodeBudget: from there the search returns at
+    // once, making no node, and what it returns means nothing, until the
+    // call or the turn that set the budget takes note (cheaper than an
+    // exception through the recursion).
+    bool FOut = false;
     TPoll FPoll = nullptr;
     void* FPollContext = nullptr;
 };
