@@ -381,6 +381,55 @@ TEST(BandSearch, ANodeLimitHoldsAcrossTheRestarts)
     }
 }
 
+// Every part of the search for the first assignment (the search in list
+// order, the starts, the trials, the completion tests and the other
+// search's turns in them) ends at the node that passes a caller's limit,
+// with nothing made beyond it: limits spread over each search, each on a
+// search just loaded.
+// The other search's nodes count at their worth, so a turn of it that
+// passes the limit passes it by less than that worth.
+TEST(BandSearch, ANodeLimitEndsEveryPartOfTheSearchAtTheNodeThatPassesIt)
+{
+    struct TCase {
+        const char* Puzzle;
+        int Budget;
+        bool Other; // the completion tests handed over as the solver does
+    };
+    const TCase Cases[] = {
+        {"200000000000300000030000010100004020000206009000000003000000000819000005500000891", 0, false},
+        {"000604000000000900003000000000970000800000002050000040000090000010000006600080070", 100, false},
+        {"000003001700000000000000000000089275008000000000000000900005000000000000080700920", 0, true},
+    };
+    constexpr std::uint64_t Worth = 16;
+    for (const TCase& C : Cases) {
+        const TProblem P = ProblemOf(C.Puzzle);
+        const auto Run = [&](std::uint64_t Limit, std::uint64_t& Nodes) {
+            TBandSearch Search;
+            Search.Load(P.Settled, P.Domain);
+            if (C.Other)
+                Search.SetOtherSearch(&TOtherMasks::Run, &OtherMasks(), Worth, 50);
+            const int R = Search.FindFirstWithin(C.Budget, Limit);
+            Nodes = Search.Nodes();
+            return R;
+        };
+        std::uint64_t Needed = 0;
+        const int Want = Run(100000000, Needed);
+        ASSERT_GE(Want, 0) << C.Puzzle;
+        ASSERT_GT(Needed, TBandSearch::RestartNodes) << C.Puzzle;
+        std::uint64_t Nodes = 0;
+        EXPECT_EQ(Run(Needed, Nodes), Want) << C.Puzzle;
+        for (std::uint64_t Limit = 0; Limit < Needed; Limit += Limit < 3 ? 1 : Needed / 40 + 1) {
+            EXPECT_EQ(Run(Limit, Nodes), -1) << C.Puzzle << " " << Limit;
+            if (C.Other) {
+                EXPECT_GT(Nodes, Limit) << C.Puzzle << " " << Limit;
+                EXPECT_LE(Nodes, Limit + Worth) << C.Puzzle << " " << Limit;
+            } else {
+                EXPECT_EQ(Nodes, Limit + 1) << C.Puzzle << " " << Limit;
+            }
+        }
+    }
+}
+
 // A caller gives the search turns of growing limits: a turn that follows
 // one that gave up goes on from the start that the limit cut short, with
 // the same answer; one that follows a finished turn starts from the first.

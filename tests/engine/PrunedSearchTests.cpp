@@ -38,7 +38,7 @@ Samples::TLines Split(std::string Line)
 }
 
 // The problem of a puzzle's givens, as the search gets it without deduction.
-bool SolveGivens(TPrunedSearch& Search, const std::string& P, int Budget)
+void LoadGivens(TPrunedSearch& Search, const std::string& P)
 {
     std::array<unsigned, 27> Held{};
     for (int I = 0; I < 81; ++I)
@@ -56,6 +56,11 @@ bool SolveGivens(TPrunedSearch& Search, const std::string& P, int Budget)
     for (size_t U = 0; U < 27; ++U)
         Search.FreeDigits(static_cast<int>(U), static_cast<std::uint16_t>(~Held[U]));
     Search.Finish();
+}
+
+bool SolveGivens(TPrunedSearch& Search, const std::string& P, int Budget)
+{
+    LoadGivens(Search, P);
     return Search.FindFirst(Budget);
 }
 
@@ -65,6 +70,7 @@ bool SolveGivens(TPrunedSearch& Search, const std::string& P, int Budget)
 const char* const Sparse = "000000000000000000000000000000000000860000900000000000000000060009000000000000040";
 const char* const AgainstRowByRow = "..............3.85..1.2.......5.7.....4...1...9.......5......73..2.1........4...9";
 const char* const ThreeGivens = "000000000000000000000000000000050000000000000000300000000000000000000000000000007";
+const char* const SparseWithRepeats = "000000000030000000000800000050000000050005000000000050000000000000000000000030200";
 
 // Without deduction the search's problem is the puzzle's own, so the first
 // assignment can be checked with the count: a valid grid that keeps the
@@ -166,6 +172,55 @@ TEST(PrunedSearch, EveryNodeIsPolledAndAPollThatRaisesEndsTheSearch)
     EXPECT_EQ(Counter.Calls, Search.Nodes());
     Counter = {0, 3};
     EXPECT_THROW(Solve(Search, Empty), ESolveStopped);
+}
+
+// A node limit ends each search at the node that passes it, with nothing
+// made beyond: the three searches within a limit, on sparse puzzles that
+// each needs more than a few nodes for, give up one node past every
+// smaller limit, and with the nodes that they need give what a search
+// without a limit gives.
+TEST(PrunedSearch, ANodeLimitEndsEachSearchAtTheNodeThatPassesIt)
+{
+    struct TCase {
+        const char* Name;
+        // The search within Limit: its result (1 or 0, or the count), -1
+        // when it gave up.
+        int (*Run)(TPrunedSearch& Search, std::uint64_t Limit);
+        bool Records; // an assignment, in Result()
+    };
+    const TCase Cases[] = {
+        {"first", [](TPrunedSearch& S, std::uint64_t Limit) { return S.FindFirstWithin(Limit); }, true},
+        {"any", [](TPrunedSearch& S, std::uint64_t Limit) { return S.FindAnyWithin(Limit); }, true},
+        {"count",
+         [](TPrunedSearch& S, std::uint64_t Limit) {
+             std::uint64_t Count = 0;
+             return S.CountWithin(100, Limit, Count) ? static_cast<int>(Count) : -1;
+         },
+         false},
+    };
+    // The third repeats 5 in rows, a column and a block: they have a spare
+    // digit, and the search also branches on the digit they leave unused.
+    for (const char* Puzzle : {Sparse, ThreeGivens, SparseWithRepeats})
+        for (const TCase& C : Cases) {
+            TPrunedSearch Search;
+            LoadGivens(Search, OneLineOf(Split(Puzzle)));
+            const int Want = C.Run(Search, ~std::uint64_t{0});
+            const std::uint64_t Needed = Search.Nodes();
+            ASSERT_GE(Needed, 20u) << C.Name << " " << Puzzle;
+            const std::array<std::uint8_t, 81> Result = Search.Result();
+            // Limits spread over the search, so that some fall in each of
+            // its parts (the light search, the search for two, the tests).
+            for (std::uint64_t Limit = 0; Limit < Needed; Limit += Limit < 5 ? 1 : Needed / 40 + 1) {
+                EXPECT_EQ(C.Run(Search, Limit), -1) << C.Name << " " << Limit << " " << Puzzle;
+                EXPECT_EQ(Search.Nodes(), Limit + 1) << C.Name << " " << Limit << " " << Puzzle;
+            }
+            EXPECT_EQ(C.Run(Search, Needed - 1), -1) << C.Name << " " << Puzzle;
+            EXPECT_EQ(C.Run(Search, Needed), Want) << C.Name << " " << Puzzle;
+            EXPECT_EQ(Search.Nodes(), Needed) << C.Name << " " << Puzzle;
+            if (C.Records) {
+                EXPECT_EQ(Search.Result(), Result) << C.Name << " " << Puzzle;
+            }
+        }
 }
 
 std::vector<std::pair<std::string, std::uint64_t>> SeveralSolutions()
