@@ -144,6 +144,27 @@ constexpr std::array<std::uint64_t, 512> MakeFits()
 constexpr std::array<std::uint64_t, 512> Fits = MakeFits();
 
 
+// How many of the nine digit sets of Units (of one kind) hold each digit:
+// the sets added bit by bit, each digit's count in four bit planes.
+std::array<int, 9> UnitsPerDigit(const std::uint16_t* Units)
+{
+    unsigned C0 = 0, C1 = 0, C2 = 0, C3 = 0;
+    for (int U = 0; U < 9; ++U) {
+        const unsigned M = Units[U];
+        const unsigned Carry0 = C0 & M;
+        C0 ^= M;
+        const unsigned Carry1 = C1 & Carry0;
+        C1 ^= Carry0;
+        C3 |= C2 & Carry1;
+        C2 ^= Carry1;
+    }
+    std::array<int, 9> Count;
+    for (int D = 0; D < 9; ++D)
+        Count[static_cast<size_t>(D)] =
+            static_cast<int>((C0 >> D & 1u) + 2 * (C1 >> D & 1u) + 4 * (C2 >> D & 1u) + 8 * (C3 >> D & 1u));
+    return Count;
+}
+
 // Matches each of the Size cells to a digit of its Domain, no two cells the
 // same digit (augmenting paths, breadth first); Owner[d] is then the cell
 // that took digit d + 1, or -1. False when there is no such matching.
@@ -609,13 +630,17 @@ bool TPrunedSearch::CheckDigits(TState& S, bool Matching)
     // Each digit's count: at least Least[d], the most units of one kind
     // that need it, at most Most[d], the fewest of one kind where it can go.
     std::array<std::array<int, 3>, 9> Must{}, May{};
+    for (int Kind = 0; Kind < 3; ++Kind) {
+        const std::array<int, 9> NeedCount = UnitsPerDigit(&Need[static_cast<size_t>(9 * Kind)]);
+        const std::array<int, 9> AllCount = UnitsPerDigit(&All[static_cast<size_t>(9 * Kind)]);
+        for (size_t D = 0; D < 9; ++D) {
+            Must[D][static_cast<size_t>(Kind)] = NeedCount[D];
+            May[D][static_cast<size_t>(Kind)] = AllCount[D];
+        }
+    }
     std::array<int, 9> Least{}, Most{};
     int SumLeast = 0, SumMost = 0;
     for (int D = 0; D < 9; ++D) {
-        for (int U = 0; U < 27; ++U) {
-            Must[static_cast<size_t>(D)][static_cast<size_t>(U / 9)] += Need[static_cast<size_t>(U)] >> D & 1;
-            May[static_cast<size_t>(D)][static_cast<size_t>(U / 9)] += All[static_cast<size_t>(U)] >> D & 1;
-        }
         const auto& Mu = Must[static_cast<size_t>(D)];
         const auto& Ma = May[static_cast<size_t>(D)];
         Least[static_cast<size_t>(D)] = std::max({Mu[0], Mu[1], Mu[2]});
