@@ -4,6 +4,7 @@
 // digit that still has a completion.
 
 #include "PrunedSearch.h"
+#include "UnitSubsets.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,16 +16,7 @@ using std::size_t;
 
 namespace {
 
-constexpr std::array<std::uint8_t, 512> MakeBitCount()
-{
-    std::array<std::uint8_t, 512> Table{};
-    for (unsigned M = 0; M < 512; ++M)
-        Table[M] = static_cast<std::uint8_t>(std::popcount(M));
-    return Table;
-}
-// A table, not std::popcount: without a popcount instruction in the target
-// the look-up is the faster of the two.
-constexpr std::array<std::uint8_t, 512> BitCount = MakeBitCount();
+using UnitSubsets::BitCount;
 
 constexpr int RowOfCell(int Cell) { return TPrunedSearch::UnitsOfCell(Cell)[0]; }
 constexpr int ColumnOfCell(int Cell) { return TPrunedSearch::UnitsOfCell(Cell)[1]; }
@@ -410,6 +402,22 @@ bool TPrunedSearch::FilterByMatching(TState& S, int UnitNumber)
         Subset = AtMost >= K || BitCount[AtMostPlaces[K]] >= K;
     if (!Subset)
         return true;
+    // The counts allow a subset; most often none takes anything, which the
+    // subsets themselves, tried in order and left as soon as they hold too
+    // many, show at less cost than the matching.
+    if (Tight) {
+        std::array<std::uint16_t, 9> PlacesOf{}; // by digit: its cells, as bits
+        for (int K = 0; K < Open; ++K)
+            for (std::uint16_t M = Domain[static_cast<size_t>(K)]; M != 0; M &= M - 1)
+                PlacesOf[static_cast<size_t>(std::countr_zero(M))] |= static_cast<std::uint16_t>(1u << K);
+        std::array<std::uint16_t, 9> Places{};
+        int Kept = 0;
+        for (std::uint16_t M = Present; M != 0; M &= M - 1)
+            Places[static_cast<size_t>(Kept++)] = PlacesOf[static_cast<size_t>(std::countr_zero(M))];
+        if (!UnitSubsets::SubsetThatTakes(Domain.data(), Open, Open / 2) &&
+            !UnitSubsets::SubsetThatTakes(Places.data(), Kept, Open / 2))
+            return true;
+    }
     std::array<std::int8_t, 9> Owner;
     if (!Match(Domain, Open, Owner)) {
         FConflict = 1u << UnitNumber;
