@@ -313,13 +313,19 @@ bool TPrunedSearch::Remove(TState& S, int Cell, std::uint16_t Mask)
 
 bool TPrunedSearch::Needed(const TState& S, int Unit, std::uint16_t All, std::uint16_t& Need) const
 {
-    const TUnit& U = FUnits[static_cast<size_t>(Unit)];
+    // As many digits as cells, the common case: each is used. Fewer: no
+    // assignment.
     const int Have = BitCount[All];
-    if (Have <= U.Size) {
-        // As many digits as cells: each is used. Fewer: no assignment.
-        Need = All;
-        return Have == U.Size;
-    }
+    const int Size = FUnits[static_cast<size_t>(Unit)].Size;
+    if (Have > Size)
+        return NeededWithSpare(S, Unit, All, Need);
+    Need = All;
+    return Have == Size;
+}
+
+bool TPrunedSearch::NeededWithSpare(const TState& S, int Unit, std::uint16_t All, std::uint16_t& Need) const
+{
+    const TUnit& U = FUnits[static_cast<size_t>(Unit)];
     // More digits than cells: a digit is needed unless the cell that took
     // it in a matching can move to a digit no cell took, directly or
     // through a chain of cells that move on.

@@ -181,6 +181,8 @@ private:
     // open cells have the digits All together; false when those cells
     // cannot take distinct digits.
     bool Needed(const TState& S, int Unit, std::uint16_t All, std::uint16_t& Need) const;
+    // The same for a unit with more digits than open cells.
+    bool NeededWithSpare(const TState& S, int Unit, std::uint16_t All, std::uint16_t& Need) const;
     // Empties the queue and the sets of units and bands to look at, for a
     // new branch.
     void ClearPropagation();
