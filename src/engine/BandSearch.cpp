@@ -470,7 +470,7 @@ bool TBandSearch::Propagate(TBoard& B)
     }
 }
 
-bool TBandSearch::Branch(int Depth, int Band, int Bit, int D)
+inline bool TBandSearch::Branch(int Depth, int Band, int Bit, int D)
 {
     Poll();
     if (FOut) [[unlikely]]

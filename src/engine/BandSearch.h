@@ -145,7 +145,7 @@ private:
     bool SettleSingleCells(TBoard& B);
     bool Propagate(TBoard& B);
     // Settles Bit of Band to D in a copy of level Depth into level Depth + 1.
-    bool Branch(int Depth, int Band, int Bit, int D);
+    [[gnu::always_inline]] inline bool Branch(int Depth, int Band, int Bit, int D);
     // What a node of the completion tests branches on: the digits of an
     // open cell (Digit < 0), or the places of digit Digit in a unit, band
     // by band; Band < 0 when every cell has its digit.
