@@ -136,6 +136,32 @@ constexpr std::array<std::uint64_t, 512> MakeFits()
 constexpr std::array<std::uint64_t, 512> Fits = MakeFits();
 
 
+// The transpose of nine rows of nine bits: bit c of row r becomes bit r of
+// row c. The first eight of each in a 64-bit word, turned in three swaps of
+// bit blocks (rows of one, two and four bits); the ninth row and column
+// apart.
+std::array<std::uint16_t, 9> Transposed(const std::array<std::uint16_t, 9>& Rows)
+{
+    std::uint64_t X = 0;
+    for (int R = 0; R < 8; ++R)
+        X |= static_cast<std::uint64_t>(Rows[static_cast<size_t>(R)] & 0xFFu) << (8 * R);
+    std::uint64_t T = (X ^ (X >> 7)) & 0x00AA00AA00AA00AAull;
+    X ^= T ^ (T << 7);
+    T = (X ^ (X >> 14)) & 0x0000CCCC0000CCCCull;
+    X ^= T ^ (T << 14);
+    T = (X ^ (X >> 28)) & 0x00000000F0F0F0F0ull;
+    X ^= T ^ (T << 28);
+    std::array<std::uint16_t, 9> Columns;
+    for (int C = 0; C < 8; ++C)
+        Columns[static_cast<size_t>(C)] =
+            static_cast<std::uint16_t>((X >> (8 * C) & 0xFFu) | (Rows[8] >> C & 1u) << 8);
+    std::uint16_t Last = 0;
+    for (int R = 0; R < 9; ++R)
+        Last = static_cast<std::uint16_t>(Last | (Rows[static_cast<size_t>(R)] >> 8 & 1u) << R);
+    Columns[8] = Last;
+    return Columns;
+}
+
 // How many of the nine digit sets of Units (of one kind) hold each digit:
 // the sets added bit by bit, each digit's count in four bit planes.
 std::array<int, 9> UnitsPerDigit(const std::uint16_t* Units)
@@ -554,18 +580,12 @@ bool TPrunedSearch::CheckBand(TState& S, int Band)
     }
     // Each digit that the band's lines or blocks need: a matching of its
     // mini-lines must reach them all. Pattern[d]: the mini-lines that hold
-    // digit d + 1; Ask[d]: the lines (bits 3..5) and blocks (0..2) that
-    // need it.
-    std::array<std::uint16_t, 9> Pattern{}, Ask{};
-    for (int I = 0; I < 3; ++I) {
-        for (int J = 0; J < 3; ++J)
-            for (std::uint16_t M = Mini[I][J]; M != 0; M &= M - 1)
-                Pattern[static_cast<size_t>(std::countr_zero(M))] |= static_cast<std::uint16_t>(1u << (3 * I + J));
-        for (std::uint16_t M = LineNeed[I]; M != 0; M &= M - 1)
-            Ask[static_cast<size_t>(std::countr_zero(M))] |= static_cast<std::uint16_t>(8u << I);
-        for (std::uint16_t M = BlockNeed[I]; M != 0; M &= M - 1)
-            Ask[static_cast<size_t>(std::countr_zero(M))] |= static_cast<std::uint16_t>(1u << I);
-    }
+    // digit d + 1 (bit 3 * line + block); Ask[d]: the lines (bits 3..5)
+    // and blocks (0..2) that need it.
+    const std::array<std::uint16_t, 9> Pattern = Transposed({Mini[0][0], Mini[0][1], Mini[0][2], Mini[1][0], Mini[1][1],
+                                                             Mini[1][2], Mini[2][0], Mini[2][1], Mini[2][2]});
+    const std::array<std::uint16_t, 9> Ask =
+        Transposed({BlockNeed[0], BlockNeed[1], BlockNeed[2], LineNeed[0], LineNeed[1], LineNeed[2], 0, 0, 0});
     for (size_t D = 0; D < 9; ++D)
         if ((Fits[Pattern[D]] >> Ask[D] & 1u) == 0) {
             FConflict = BandUnits;
