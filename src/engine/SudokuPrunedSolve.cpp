@@ -80,10 +80,12 @@ constexpr std::uint64_t NodeWorth = 16;
 // are mostly boards without a completion, which the band search may need
 // thousands of nodes to refute and the subset and matching rules none at
 // all (their propagation refutes the board), though on some the band
-// search is the faster. Fewer than about 30 and the descents that find a
-// completion are cut; more than 100 and the hunted puzzles pay for the
-// refutations (a third more instructions at 250).
-constexpr std::uint64_t TestNodes = 50;
+// search is the faster. Since a cut turn costs no more than its nodes, 30
+// does best on the hunted puzzles: 6% fewer instructions in all than 50,
+// and the slowest regular board in two thirds of what it takes at 50. At
+// 20 or 25, more of the descents that find a completion are cut, and one
+// board takes twice as long; from 50 on, the refutations cost more.
+constexpr std::uint64_t TestNodes = 30;
 
 // A problem from the settled digits and the open cells' domains, as the
 // band search gives a test's board, into Masks.
