@@ -989,7 +989,18 @@ std::uint64_t TPrunedSearch::SearchAll(int Depth, std::uint64_t Limit)
                 break;
         }
     } else if (Choice.Cell >= 0) {
-        for (std::uint16_t Left = S.Domain[static_cast<size_t>(Choice.Cell)]; Left != 0; Left &= Left - 1)
+        std::uint16_t Left = S.Domain[static_cast<size_t>(Choice.Cell)];
+        // A test of the probe tries first the digit of the known assignment,
+        // which most completions share in most cells.
+        if (const unsigned Known = FResult[static_cast<size_t>(Choice.Cell)]; FHinted && Known != 0) {
+            const auto Hint = static_cast<std::uint16_t>(1u << (Known - 1) & Left);
+            if (Hint != 0) {
+                Left = static_cast<std::uint16_t>(Left & ~Hint);
+                if (Branch(Choice.Cell, Hint))
+                    return Found;
+            }
+        }
+        for (; Left != 0; Left &= Left - 1)
             if (Branch(Choice.Cell, static_cast<std::uint16_t>(Left & (0u - Left))))
                 break;
     } else {
@@ -1050,7 +1061,7 @@ bool TPrunedSearch::Probe()
             Trial = Root;
             bool Completed = false;
             {
-                const TNoUnitMatching WithoutMatchings(*this);
+                const TProbeTest Test(*this);
                 if (Place(Trial, Cell, Bit)) {
                     FFound = 0;
                     Completed = SearchAll(1, 1) == 1;

@@ -246,12 +246,26 @@ private:
     // instructions on the hunted puzzles whose settled cells repeat a
     // digit, none saved elsewhere).
     bool FMatchUnits = true;
-    struct TNoUnitMatching {
+    // Whether a cell's digit in FResult, the known assignment, is tried
+    // first: in a completion test of the probe, where the descent that
+    // keeps to it finds most completions soonest (a fifth off the slowest
+    // hunted puzzle, whose tests the digits in order sent astray).
+    bool FHinted = false;
+    // The rules of a completion test of the probe, for a scope.
+    struct TProbeTest {
         TPrunedSearch& Search;
-        explicit TNoUnitMatching(TPrunedSearch& S) : Search(S) { S.FMatchUnits = false; }
-        ~TNoUnitMatching() { Search.FMatchUnits = true; }
-        TNoUnitMatching(const TNoUnitMatching&) = delete;
-        TNoUnitMatching& operator=(const TNoUnitMatching&) = delete;
+        explicit TProbeTest(TPrunedSearch& S) : Search(S)
+        {
+            S.FMatchUnits = false;
+            S.FHinted = true;
+        }
+        ~TProbeTest()
+        {
+            Search.FMatchUnits = true;
+            Search.FHinted = false;
+        }
+        TProbeTest(const TProbeTest&) = delete;
+        TProbeTest& operator=(const TProbeTest&) = delete;
     };
     bool FFishDone = false;
     // Where the last contradiction was found (units), and how often each
