@@ -1161,8 +1161,11 @@ bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
     // completion tests start. Where settled cells repeat a digit, the search
     // in list order finds some first assignments in a hundred nodes that
     // the other needs a thousand for: the two take turns, each from the
-    // start (the other keeping its weights) with twice the nodes of the
-    // turn before.
+    // start (the other keeping its weights), the most constrained with four
+    // times the nodes of the turn in list order before it, which has four
+    // times those of the one before. Most such states that take long are
+    // refuted most constrained first, within a few hundred nodes that
+    // cost as much in list order: an even share cost them twice as much.
     std::uint64_t Found = 0;
     for (std::uint64_t Turn = static_cast<std::uint64_t>(std::max(Budget, 0));; Turn *= 4) {
         int Left = static_cast<int>(std::min<std::uint64_t>(Turn, INT_MAX));
@@ -1172,7 +1175,7 @@ bool TPrunedSearch::FindFirstWith(int Budget, bool Strong)
             Found = SearchTwo();
             break;
         }
-        if (SearchTwoWithin(2 * Turn, Found) || FOut)
+        if (SearchTwoWithin(4 * Turn, Found) || FOut)
             break;
     }
     // Cut short: what was found means nothing, and the caller sees FOut.

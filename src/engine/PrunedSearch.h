@@ -115,7 +115,8 @@ public:
     // order, then with all the rules at every node, costs more a node, and
     // the states that have an assignment mostly find it in a few dozen.
     // Then it takes turns with the search most constrained first, each
-    // from the start with twice the nodes of the turn before.
+    // from the start, the most constrained with four times the nodes of
+    // the turn in list order before it, and that one four times its last.
     static constexpr int IrregularFixedOrderBudget = 40;
     // The nodes of a search with the propagation over cells and units
     // alone without finding a completion, before it starts again with all
