@@ -7,6 +7,7 @@
 
 #include "BandSearch.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -912,7 +913,10 @@ bool TBandSearch::TestCompletion()
     // step that was cut (the turns before it gave up), with the trials made
     // again if they came before that step.
     int Step = FTestStep;
-    std::uint64_t Nodes = FTestNodes;
+    const TBoard& Tested = FStack[1];
+    const auto OpenCells =
+        static_cast<std::uint64_t>(CountBits(Tested.Open[0]) + CountBits(Tested.Open[1]) + CountBits(Tested.Open[2]));
+    std::uint64_t Nodes = std::max(FTestNodes, FTestHalfNodesPerCell * OpenCells / 2);
     for (int Turn = 0; Turn < Step / 2; ++Turn)
         Nodes = 4 * Nodes + 4;
     if (Step >= 3 && !Prune(1)) {

@@ -59,15 +59,21 @@ public:
     // none, or -1 when it gave up at the limit; Nodes is what it visited.
     // Each of its nodes counts as NodeWorth of this search's against a node
     // limit. None by default: the tests are then this search's alone.
+    // TestHalfNodesPerCell, when not 0, raises TestNodes for a test's board
+    // to that many half nodes for each of its open cells: a descent that
+    // finds a completion takes about a node a cell, and a first turn
+    // shorter than that cuts every descent of a sparse board.
     using TOtherSearch = int (*)(void* Context, const std::array<std::uint8_t, 81>& Settled,
                                  const std::array<std::uint16_t, 81>& Domain, std::uint64_t NodeLimit,
                                  std::array<std::uint8_t, 81>& Result, std::uint64_t& Nodes);
-    void SetOtherSearch(TOtherSearch Search, void* Context, std::uint64_t NodeWorth, std::uint64_t TestNodes)
+    void SetOtherSearch(TOtherSearch Search, void* Context, std::uint64_t NodeWorth, std::uint64_t TestNodes,
+                        std::uint64_t TestHalfNodesPerCell = 0)
     {
         FOther = Search;
         FOtherContext = Context;
         FOtherWorth = NodeWorth;
         FTestNodes = TestNodes;
+        FTestHalfNodesPerCell = TestHalfNodesPerCell;
     }
 
     // The first assignment in list order with ascending digits. True when
@@ -282,4 +288,5 @@ private:
     void* FOtherContext = nullptr;
     std::uint64_t FOtherWorth = 1;
     std::uint64_t FTestNodes = 0;
+    std::uint64_t FTestHalfNodesPerCell = 0;
 };

@@ -85,7 +85,14 @@ constexpr std::uint64_t NodeWorth = 16;
 // and the slowest regular board in two thirds of what it takes at 50. At
 // 20 or 25, more of the descents that find a completion are cut, and one
 // board takes twice as long; from 50 on, the refutations cost more.
+// But a descent takes about a node for each open cell: on a board of a
+// few givens, 30 cut every one (four times the instructions of 50 on the
+// sparsest hunted puzzles), so a test's first turn has at least one node
+// and a half for each open cell of its board (a fifth fewer instructions
+// in all on the hunted puzzles than 30 alone; two a cell does about as
+// well).
 constexpr std::uint64_t TestNodes = 30;
+constexpr std::uint64_t TestHalfNodesPerCell = 3;
 
 // A problem from the settled digits and the open cells' domains, as the
 // band search gives a test's board, into Masks.
@@ -149,7 +156,7 @@ bool FindFirst(const TProblem& P, int Budget, TPoller Poll, void* Context, std::
             Completion = T.Masks.Result();
             return Found;
         },
-        &Tests, NodeWorth, TestNodes);
+        &Tests, NodeWorth, TestNodes, TestHalfNodesPerCell);
     return TakeTurns<bool>(
         [&](std::uint64_t Nodes) -> std::optional<bool> {
             const int R = Band.FindFirstWithin(Budget >= 0 ? Budget : TBandSearch::FixedOrderBudget, Nodes);
