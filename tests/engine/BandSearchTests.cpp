@@ -476,6 +476,32 @@ TEST(BandSearch, ATurnAfterOneCutInTheTestsGoesOnWithThem)
     EXPECT_EQ(Search.Result(), Want);
 }
 
+// A descent to a completion takes about a node for each open cell: on a
+// board of a few givens, a completion test's first turn shorter than that
+// cuts every descent, and the turns after it cost several times as much.
+// With a floor per open cell the first turn holds a descent: hunted boards
+// where 30 nodes a test took four times the nodes of 50.
+TEST(BandSearch, ATestsFirstTurnOnASparseBoardHoldsADescent)
+{
+    for (const char* Puzzle : {"000004007000000000000000010060000000020000006470000000000000000000000000001000000",
+                               "000000000009000700000000896500700000008000000000000000000000000000000000000000000",
+                               "600080000400900300000000000000000000000000000000000000000000000032004000080000000"}) {
+        const TProblem P = ProblemOf(Puzzle);
+        std::array<std::uint64_t, 2> Nodes{};
+        std::array<std::array<std::uint8_t, 81>, 2> Result{};
+        for (const int Floor : {0, 1}) {
+            TBandSearch Search;
+            ASSERT_TRUE(Search.Load(P.Settled, P.Domain));
+            Search.SetOtherSearch(&TOtherMasks::Run, &OtherMasks(), 16, 30, Floor == 1 ? 3 : 0);
+            ASSERT_TRUE(Search.FindFirst()) << Puzzle;
+            Nodes[static_cast<size_t>(Floor)] = Search.Nodes();
+            Result[static_cast<size_t>(Floor)] = Search.Result();
+        }
+        EXPECT_EQ(Result[1], Result[0]) << Puzzle;
+        EXPECT_LT(2 * Nodes[1], Nodes[0]) << Puzzle << ": the first turns cut the descents";
+    }
+}
+
 // Within a completion test, the turns of the two searches go on from the
 // one that a cut stopped: a hunted puzzle with two long tests (about 2,000
 // nodes each, in the band search's and the other search's third turns of
