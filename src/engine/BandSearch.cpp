@@ -919,11 +919,16 @@ bool TBandSearch::TestCompletion()
     std::uint64_t Nodes = std::max(FTestNodes, FTestHalfNodesPerCell * OpenCells / 2);
     for (int Turn = 0; Turn < Step / 2; ++Turn)
         Nodes = 4 * Nodes + 4;
-    if (Step >= 3 && !Prune(1)) {
-        if (!FOut)
+    // The trials, with FTestStep at a step after them: a cut leaves it
+    // there, for the trials to be made again; an end, either way, clears it.
+    const auto PruneTest = [this] {
+        const bool Kept = Prune(1);
+        if (Kept || !FOut)
             FTestStep = 0;
+        return Kept;
+    };
+    if (Step >= 3 && !PruneTest())
         return false;
-    }
     FTestStep = 0;
     for (;; ++Step) {
         const int Turn = Step / 2;
@@ -952,12 +957,8 @@ bool TBandSearch::TestCompletion()
             // then.
             if (Turn == 1) {
                 FTestStep = Step + 1;
-                if (!Prune(1)) {
-                    if (!FOut)
-                        FTestStep = 0;
+                if (!PruneTest())
                     return false;
-                }
-                FTestStep = 0;
                 Exported.Done = false;
             }
             continue;

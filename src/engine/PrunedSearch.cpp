@@ -162,24 +162,35 @@ std::array<std::uint16_t, 9> Transposed(const std::array<std::uint16_t, 9>& Rows
     return Columns;
 }
 
-// How many of the nine digit sets of Units (of one kind) hold each digit:
-// the sets added bit by bit, each digit's count in four bit planes.
+// For each of nine bits, how many of the sets added hold it, in four bit
+// planes: the sets added bit by bit, nine digits at once.
+struct TBitPlanes {
+    unsigned P0 = 0, P1 = 0, P2 = 0, P3 = 0;
+    void Add(unsigned M)
+    {
+        const unsigned Carry0 = P0 & M;
+        P0 ^= M;
+        const unsigned Carry1 = P1 & Carry0;
+        P1 ^= Carry0;
+        P3 |= P2 & Carry1;
+        P2 ^= Carry1;
+    }
+    int CountOf(int Bit) const
+    {
+        return static_cast<int>((P0 >> Bit & 1u) + 2 * (P1 >> Bit & 1u) + 4 * (P2 >> Bit & 1u) +
+                                8 * (P3 >> Bit & 1u));
+    }
+};
+
+// How many of the nine digit sets of Units (of one kind) hold each digit.
 std::array<int, 9> UnitsPerDigit(const std::uint16_t* Units)
 {
-    unsigned C0 = 0, C1 = 0, C2 = 0, C3 = 0;
-    for (int U = 0; U < 9; ++U) {
-        const unsigned M = Units[U];
-        const unsigned Carry0 = C0 & M;
-        C0 ^= M;
-        const unsigned Carry1 = C1 & Carry0;
-        C1 ^= Carry0;
-        C3 |= C2 & Carry1;
-        C2 ^= Carry1;
-    }
+    TBitPlanes Planes;
+    for (int U = 0; U < 9; ++U)
+        Planes.Add(Units[U]);
     std::array<int, 9> Count;
     for (int D = 0; D < 9; ++D)
-        Count[static_cast<size_t>(D)] =
-            static_cast<int>((C0 >> D & 1u) + 2 * (C1 >> D & 1u) + 4 * (C2 >> D & 1u) + 8 * (C3 >> D & 1u));
+        Count[static_cast<size_t>(D)] = Planes.CountOf(D);
     return Count;
 }
 
@@ -403,7 +414,7 @@ bool TPrunedSearch::FilterByMatching(TState& S, int UnitNumber)
     // naked subset needs K cells of at most K digits, a hidden one K digits
     // of at most K places: without them there is nothing to take.
     std::array<std::uint8_t, 10> WithCount{};
-    std::uint16_t Count0 = 0, Count1 = 0, Count2 = 0, Count3 = 0; // places of each digit, bit by bit
+    TBitPlanes PlaceCounts; // how many places each digit has
     int Open = 0;
     for (int K = 0; K < Unit.Size; ++K) {
         const std::uint16_t M = S.Domain[Unit.Cells[K]];
@@ -412,19 +423,13 @@ bool TPrunedSearch::FilterByMatching(TState& S, int UnitNumber)
         Cell[static_cast<size_t>(Open)] = Unit.Cells[K];
         Domain[static_cast<size_t>(Open++)] = M;
         ++WithCount[BitCount[M]];
-        const auto Carry0 = static_cast<std::uint16_t>(Count0 & M);
-        Count0 ^= M;
-        const auto Carry1 = static_cast<std::uint16_t>(Count1 & Carry0);
-        Count1 ^= Carry0;
-        Count3 |= Count2 & Carry1;
-        Count2 ^= Carry1;
+        PlaceCounts.Add(M);
     }
-    const auto Present = static_cast<std::uint16_t>(Count0 | Count1 | Count2 | Count3);
-    const std::uint16_t AtMostPlaces[5] = {
-        0, 0,
-        static_cast<std::uint16_t>(Present & ~(Count2 | Count3) & ~(Count1 & Count0)),
-        static_cast<std::uint16_t>(Present & ~(Count2 | Count3)),
-        static_cast<std::uint16_t>(Present & ~Count3 & ~(Count2 & (Count1 | Count0)))};
+    const auto [P0, P1, P2, P3] = PlaceCounts;
+    const auto Present = static_cast<std::uint16_t>(P0 | P1 | P2 | P3);
+    const std::uint16_t AtMostPlaces[5] = {0, 0, static_cast<std::uint16_t>(Present & ~(P2 | P3) & ~(P1 & P0)),
+                                           static_cast<std::uint16_t>(Present & ~(P2 | P3)),
+                                           static_cast<std::uint16_t>(Present & ~P3 & ~(P2 & (P1 | P0)))};
     // With more digits than cells (the unit's settled cells repeat a
     // digit), a digit need not be used, and there is no such shortcut.
     const bool Tight = BitCount[Present] == Open;
